@@ -1,0 +1,9 @@
+#pragma once
+
+#include <wx/app.h>
+
+class TundravikApp : public wxApp
+{
+public:
+    bool OnInit() override;
+};

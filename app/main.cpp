@@ -1,0 +1,3 @@
+#include "TundravikApp.h"
+
+wxIMPLEMENT_APP(TundravikApp);

@@ -1,0 +1,97 @@
+// Runs the GUI tests inside one real wxApp that shows nothing to a person. The user's
+// home and configuration are replaced by a temporary folder before wxWidgets starts.
+
+#include "support/GuiTest.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <memory>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/window.h>
+
+namespace
+{
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+/// Last line of defence: any modal dialog no test asked for fails the run and is cancelled.
+class UnexpectedDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        wxString text = dialog->GetTitle();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            text += " / " + box->GetMessage();
+        ADD_FAILURE() << "unexpected modal dialog: " << text.utf8_string();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+std::unique_ptr<test::TempDir> fakeHome;
+
+} // namespace
+
+namespace test
+{
+
+void PumpEvents()
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+const std::string& FakeHome() { return fakeHome->path(); }
+
+} // namespace test
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+
+    fakeHome = std::make_unique<test::TempDir>();
+    setenv("HOME", fakeHome->path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (fakeHome->path() + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (fakeHome->path() + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (fakeHome->path() + "/.cache").c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        fprintf(stderr, "cannot start wxWidgets (is there a display?)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+            << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+            << msg.utf8_string();
+    });
+
+    int result;
+    {
+        UnexpectedDialogHook guard;
+        guard.Register();
+        result = RUN_ALL_TESTS();
+        guard.Unregister();
+    }
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    fakeHome.reset();
+    return result;
+}
