@@ -141,8 +141,16 @@ bool sqlTable::read_row(const sqlRef& ref, sqlRow& row)
     }
     // The row id is bound rather than written into the text, so that one compiled statement
     // serves every row of the table.
+    // The text is the same for every row of a series read; it is built once per column list.
     const std::string& table = ref.table == this ? name_ : ref.table->name_;
-    sqlPrepared query(database_, "SELECT " + row.column_list() + " FROM " + table + " WHERE ROWID=?;");
+    std::string columns = row.column_list();
+    if (columns != read_columns_ || table != read_table_)
+    {
+        read_sql_ = "SELECT " + columns + " FROM " + table + " WHERE ROWID=?;";
+        read_columns_ = std::move(columns);
+        read_table_ = table;
+    }
+    sqlPrepared query(database_, read_sql_);
     sqlite3_stmt* statement = query.get();
     if (statement == nullptr)
     {
