@@ -101,41 +101,36 @@ bool wxImportXml::Import(sqlDatabase* database, const std::string& path)
 
 bool wxImportXml::ImportDaily(const pugi::xml_node& root)
 {
-    if (!ImportStations(root))
-        return false;
-    Components components{{"TAM", false}, {"TAN", false}, {"TAX", false}};
-    if (!DetectComponents(root, components))
-    {
-        errorText = "No temperature components detected.";
-        return false;
-    }
-    const pugi::xml_node table = FindChild(root, "table", "name", "DAILY_VALUES");
-    if (!table)
-    {
-        errorText = "Could not find 'Daily values'.";
-        return false;
-    }
-    return ImportDailyTable(table, components);
+    return ImportKind(root, {{"TAM", false}, {"TAN", false}, {"TAX", false}}, "DAILY_VALUES",
+                      "Could not find 'Daily values'.", &wxImportXml::ImportDailyTable);
 }
 
 bool wxImportXml::ImportMonthly(const pugi::xml_node& root)
 {
+    return ImportKind(
+        root,
+        {{"TAM", false}, {"TAMA", false}, {"TAN", false}, {"TANM", false}, {"TAX", false}, {"TAXM", false}},
+        "MONTHLY_VALUES", "Could not find 'Monthly values'.", &wxImportXml::ImportMonthlyTable);
+}
+
+bool wxImportXml::ImportKind(const pugi::xml_node& root, Components components, const char* tableName,
+                             const char* noTableText, TableImport importTable)
+{
+    // Stations first: a report that fails below keeps them stored.
     if (!ImportStations(root))
         return false;
-    Components components{{"TAM", false},  {"TAMA", false}, {"TAN", false},
-                          {"TANM", false}, {"TAX", false},  {"TAXM", false}};
     if (!DetectComponents(root, components))
     {
         errorText = "No temperature components detected.";
         return false;
     }
-    const pugi::xml_node table = FindChild(root, "table", "name", "MONTHLY_VALUES");
+    const pugi::xml_node table = FindChild(root, "table", "name", tableName);
     if (!table)
     {
-        errorText = "Could not find 'Monthly values'.";
+        errorText = noTableText;
         return false;
     }
-    return ImportMonthlyTable(table, components);
+    return (this->*importTable)(table, components);
 }
 
 int wxImportXml::ReportKind(const pugi::xml_node& root) const

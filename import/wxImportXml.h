@@ -55,6 +55,10 @@ public:
     static bool LoadDocument(const std::string& path, pugi::xml_document& document);
 
 private:
+    using TableImport = bool (wxImportXml::*)(const pugi::xml_node&, const Components&);
+    /// The steps common to both kinds, with the kind's codes, values table and message.
+    bool ImportKind(const pugi::xml_node& root, Components components, const char* tableName,
+                    const char* noTableText, TableImport importTable);
     /// After a save that stored nothing: false when the store refused the row (already
     /// stored), true with errorText set when the database could not be written at all.
     bool WriteFailed(sqlDatabase* database, const char* what, int stno);
