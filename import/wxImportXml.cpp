@@ -185,12 +185,13 @@ std::string wxImportXml::Underscored(const std::string& text)
 
 bool wxImportXml::WriteFailed(sqlDatabase* database, const char* what, int stno)
 {
-    // A row already stored is refused with a constraint error and stays silent; these say
-    // that nothing can be written at all, so going on would report success for nothing.
-    sqlite3* handle = database ? database->handle() : nullptr;
-    if (!handle)
+    // A row already stored is refused with a constraint error and stays silent, as does a
+    // table that does not fit; these codes say that nothing can be written at all, and going
+    // on would report success for an import that stored nothing.
+    if (!database)
         return false;
-    switch (sqlite3_errcode(handle) & 0xFF)
+    const int result = database->last_result();
+    switch (result & 0xFF)
     {
     case SQLITE_PERM:
     case SQLITE_BUSY:
@@ -205,7 +206,7 @@ bool wxImportXml::WriteFailed(sqlDatabase* database, const char* what, int stno)
     case SQLITE_NOLFS:
     case SQLITE_NOTADB:
         errorText = std::string("Writing ") + what + " " + std::to_string(stno) +
-                    " failed: " + sqlite3_errmsg(handle) + ".";
+                    " failed: " + sqlite3_errstr(result) + ".";
         return true;
     default:
         return false;

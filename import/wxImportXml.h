@@ -62,6 +62,8 @@ private:
     /// After a save that stored nothing: false when the store refused the row (already
     /// stored), true with errorText set when the database could not be written at all.
     bool WriteFailed(sqlDatabase* database, const char* what, int stno);
+    /// Runs `writes` (true when they all worked) inside one transaction.
+    template <class Writes> static bool InTransaction(sqlDatabase* database, Writes&& writes);
 
     std::string errorText;
     std::map<std::string, int> reportKinds;

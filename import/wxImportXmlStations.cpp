@@ -1,4 +1,5 @@
 #include "CNumber.h"
+#include "ImportTransaction.h"
 #include "wxImportXml.h"
 
 #include <map>
@@ -8,7 +9,6 @@
 
 #include "obFactory.h"
 #include "obStation.h"
-#include "sqlTransaction.h"
 
 namespace
 {
@@ -35,33 +35,38 @@ bool wxImportXml::ImportStations(const pugi::xml_node& root)
         // Comments and stray text between stations are not stations numbered -1.
         if (station.type() != pugi::node_element)
             continue;
-        sqlTransaction transaction(database);
-        obStationValues values;
-        const pugi::xml_attribute id = station.attribute("id");
-        try
-        {
-            values.stno = LexicalCast(Trimmed(id ? id.value() : "-1"));
-        }
-        catch (const std::invalid_argument&)
-        {
-            // A station without a usable number cannot be stored; the values import skips
-            // such a station the same way.
-            continue;
-        }
-        std::map<std::string, std::string> fields;
-        for (const pugi::xml_node& field : station.children())
-            if (field.type() == pugi::node_element)
-                fields[field.name()] = LatinCapitals(field.child_value());
-        values.name = Field(fields, "NAME");
-        values.valid_from = Field(fields, "OPERATES_FROM");
-        values.valid_until = Field(fields, "OPERATES_UNTIL");
-        values.altitude = FieldNumber(fields, "ALTITUDE");
-        values.latitude = FieldNumber(fields, "LATITUDE");
-        values.longitude = FieldNumber(fields, "LONGITUDE");
-        values.county = Field(fields, "COUNTY");
-        values.region = Field(fields, "REGION");
-        obStation record(database);
-        if (!record.save_values(values, false) && WriteFailed(database, "station", values.stno))
+        const bool written = InTransaction(
+            database,
+            [&]
+            {
+                obStationValues values;
+                const pugi::xml_attribute id = station.attribute("id");
+                try
+                {
+                    values.stno = LexicalCast(Trimmed(id ? id.value() : "-1"));
+                }
+                catch (const std::invalid_argument&)
+                {
+                    // A station without a usable number cannot be stored; the values import
+                    // skips such a station the same way.
+                    return true;
+                }
+                std::map<std::string, std::string> fields;
+                for (const pugi::xml_node& field : station.children())
+                    if (field.type() == pugi::node_element)
+                        fields[field.name()] = LatinCapitals(field.child_value());
+                values.name = Field(fields, "NAME");
+                values.valid_from = Field(fields, "OPERATES_FROM");
+                values.valid_until = Field(fields, "OPERATES_UNTIL");
+                values.altitude = FieldNumber(fields, "ALTITUDE");
+                values.latitude = FieldNumber(fields, "LATITUDE");
+                values.longitude = FieldNumber(fields, "LONGITUDE");
+                values.county = Field(fields, "COUNTY");
+                values.region = Field(fields, "REGION");
+                obStation record(database);
+                return record.save_values(values, false) || !WriteFailed(database, "station", values.stno);
+            });
+        if (!written)
             return false;
     }
     return true;

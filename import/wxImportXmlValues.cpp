@@ -1,5 +1,6 @@
 #include "CNumber.h"
 #include "DayNumber.h"
+#include "ImportTransaction.h"
 #include "wxImportXml.h"
 
 #include <array>
@@ -12,7 +13,6 @@
 #include "obFactory.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
-#include "sqlTransaction.h"
 
 namespace
 {
@@ -133,32 +133,41 @@ bool wxImportXml::ImportMonthlyTable(const pugi::xml_node& table, const Componen
 bool wxImportXml::ImportDailyStation(const pugi::xml_node& station, const Components& components)
 {
     sqlDatabase* database = obFactory::instance().database();
-    sqlTransaction transaction(database);
-    const std::optional<int> stno = StationNumber(station);
-    if (!stno)
-        return true;
-    return ImportRows(station, components, dailyCodes, false,
-                      [&](double jd, const std::array<double, 3>& v)
-                      {
-                          obTempDay record(database, *stno);
-                          return record.save_values(obTempDayValues{jd, v[0], v[1], v[2]}, false) ||
-                                 !WriteFailed(database, "the daily values of station", *stno);
-                      });
+    return InTransaction(
+        database,
+        [&]
+        {
+            const std::optional<int> stno = StationNumber(station);
+            if (!stno)
+                return true;
+            return ImportRows(station, components, dailyCodes, false,
+                              [&](double jd, const std::array<double, 3>& v)
+                              {
+                                  obTempDay record(database, *stno);
+                                  return record.save_values(obTempDayValues{jd, v[0], v[1], v[2]}, false) ||
+                                         !WriteFailed(database, "the daily values of station", *stno);
+                              });
+        });
 }
 
 bool wxImportXml::ImportMonthlyStation(const pugi::xml_node& station, const Components& components)
 {
     sqlDatabase* database = obFactory::instance().database();
-    sqlTransaction transaction(database);
-    const std::optional<int> stno = StationNumber(station);
-    if (!stno)
-        return true;
-    return ImportRows(station, components, monthlyCodes, true,
-                      [&](double jd, const std::array<double, 6>& v)
-                      {
-                          obTempMon record(database, *stno);
-                          return record.save_values(obTempMonValues{jd, v[0], v[1], v[2], v[3], v[4], v[5]},
-                                                    false) ||
-                                 !WriteFailed(database, "the monthly values of station", *stno);
-                      });
+    return InTransaction(database,
+                         [&]
+                         {
+                             const std::optional<int> stno = StationNumber(station);
+                             if (!stno)
+                                 return true;
+                             return ImportRows(
+                                 station, components, monthlyCodes, true,
+                                 [&](double jd, const std::array<double, 6>& v)
+                                 {
+                                     obTempMon record(database, *stno);
+                                     return record.save_values(
+                                                obTempMonValues{jd, v[0], v[1], v[2], v[3], v[4], v[5]},
+                                                false) ||
+                                            !WriteFailed(database, "the monthly values of station", *stno);
+                                 });
+                         });
 }
