@@ -3,18 +3,20 @@
 #include "sqlColumn.h"
 #include "sqlRow.h"
 
+#include <string>
+#include <utility>
+
 /// The station table's definition row, with the columns added out of name order on purpose.
 inline sqlRow station_definition()
 {
+    const std::pair<const char*, sqlType> columns[] = {
+        {"Stno", SQL_INTEGER},   {"Name", SQL_TEXT},     {"Vfrom", SQL_TEXT},
+        {"Vuntil", SQL_TEXT},    {"Altitude", SQL_REAL}, {"Latitude", SQL_REAL},
+        {"Longitude", SQL_REAL}, {"County", SQL_TEXT},   {"Region", SQL_TEXT}};
     sqlRow row;
-    row.add_column(sqlColumn("Stno", SQL_INTEGER, 1));
-    row.add_column(sqlColumn("Name", SQL_TEXT, 0));
-    row.add_column(sqlColumn("Vfrom", SQL_TEXT, 0));
-    row.add_column(sqlColumn("Vuntil", SQL_TEXT, 0));
-    row.add_column(sqlColumn("Altitude", SQL_REAL, 0));
-    row.add_column(sqlColumn("Latitude", SQL_REAL, 0));
-    row.add_column(sqlColumn("Longitude", SQL_REAL, 0));
-    row.add_column(sqlColumn("County", SQL_TEXT, 0));
-    row.add_column(sqlColumn("Region", SQL_TEXT, 0));
+    for (const auto& [name, type] : columns)
+    {
+        row.add_column(sqlColumn(name, type, std::string(name) == "Stno" ? 1 : 0));
+    }
     return row;
 }
