@@ -1,9 +1,11 @@
 #include "ImportFixture.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "obFactory.h"
+#include "sqlDatabase.h"
 
 namespace
 {
@@ -68,11 +70,15 @@ TEST_F(ImportDriverTest, ReportsOfEveryShapeGiveTheirResultAndMessage)
 
 TEST_F(ImportDriverTest, FilesThatAreNoXmlFailWithoutAText)
 {
+    LogCapture log;
     for (const std::string& bytes : {std::string(), std::string("\x89PNG\r\n\x1A\n\x00\x00\x00", 11),
                                      std::string("<report name='DAILY_VALUES'><table></report>")})
     {
+        log.Clear();
         EXPECT_FALSE(Import(bytes));
         EXPECT_EQ(error, "");
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0].rfind("XML parsing error: '", 0), 0u);
     }
     EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master")[0][0], "0");
 }
