@@ -18,7 +18,8 @@ Rows Query(const std::string& path, const std::string& sql)
         return rows;
     }
     char* message = nullptr;
-    const auto collect = [](void* target, int count, char** values, char**) {
+    const auto collect = [](void* target, int count, char** values, char**)
+    {
         std::vector<std::string> row;
         for (int i = 0; i < count; ++i)
             row.emplace_back(values[i] ? values[i] : "NULL");
@@ -34,7 +35,8 @@ Rows Query(const std::string& path, const std::string& sql)
 
 std::string Report(const std::string& kind, const std::string& tables)
 {
-    return "<?xml version='1.0' encoding='UTF-8'?>\n<report name='" + kind + "'>\n" + tables + "\n</report>\n";
+    return "<?xml version='1.0' encoding='UTF-8'?>\n<report name='" + kind + "'>\n" + tables +
+           "\n</report>\n";
 }
 
 std::string DailyTable(const std::string& id, const std::string& observations)

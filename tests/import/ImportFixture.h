@@ -18,7 +18,8 @@ using Rows = std::vector<std::vector<std::string>>;
 /// Every row of `sql` on the file at `path`, each column as SQLite prints it ("NULL" for null).
 Rows Query(const std::string& path, const std::string& sql);
 
-const char* const dailyElements = "<table name='ELEMENTS'><Code id='TAM'/><Code id='TAN'/><Code id='TAX'/></table>";
+const char* const dailyElements =
+    "<table name='ELEMENTS'><Code id='TAM'/><Code id='TAN'/><Code id='TAX'/></table>";
 
 /// A report of `kind` ("DAILY_VALUES", "MONTHLY_VALUES") with `tables` inside.
 std::string Report(const std::string& kind, const std::string& tables);

@@ -10,8 +10,8 @@
 namespace
 {
 
-using test::Day;
 using test::DailyTable;
+using test::Day;
 using test::Report;
 using test::Rows;
 
@@ -33,7 +33,8 @@ TEST_F(ImportDriverTest, ReportsOfEveryShapeGiveTheirResultAndMessage)
         const char* stations;
         const char* days;
     } cases[] = {
-        {"a daily report", Report("DAILY_VALUES", oneStation + test::dailyElements + oneDay), true, "", "1", "1"},
+        {"a daily report", Report("DAILY_VALUES", oneStation + test::dailyElements + oneDay), true, "", "1",
+         "1"},
         {"kind with blanks around, a blank and a slash",
          Report("  DAILY VALUES ", oneStation + test::dailyElements + oneDay) +
              "<!-- and a comment after the root -->",
@@ -41,20 +42,24 @@ TEST_F(ImportDriverTest, ReportsOfEveryShapeGiveTheirResultAndMessage)
         {"kind with a slash", Report("DAILY/VALUES", test::dailyElements + oneDay), true, "", "0", "1"},
         {"kind in lower case", Report("daily_values", oneStation + test::dailyElements + oneDay), false,
          "XML file is not an Obsidra file.", "0", "0"},
-        {"no kind", "<report>" + oneStation + "</report>", false, "XML file is not an Obsidra file.", "0", "0"},
+        {"no kind", "<report>" + oneStation + "</report>", false, "XML file is not an Obsidra file.", "0",
+         "0"},
         {"root name in another case", "<Report name='DAILY_VALUES'>" + oneStation + "</Report>", false,
          "XML file is not an Obsidra file.", "0", "0"},
         {"no ELEMENTS table", Report("DAILY_VALUES", oneStation + oneDay), false,
          "No temperature components detected.", "1", "0"},
         {"ELEMENTS without temperature codes",
-         Report("DAILY_VALUES", oneStation + "<table name='ELEMENTS'><Code id='RR'/><Code id='TAMA'/></table>" + oneDay),
+         Report("DAILY_VALUES",
+                oneStation + "<table name='ELEMENTS'><Code id='RR'/><Code id='TAMA'/></table>" + oneDay),
          false, "No temperature components detected.", "1", "0"},
         {"no values table", Report("DAILY_VALUES", oneStation + test::dailyElements), false,
          "Could not find 'Daily values'.", "1", "0"},
-        {"values table of the other kind", Report("MONTHLY_VALUES", oneStation + test::dailyElements + oneDay),
-         false, "Could not find 'Monthly values'.", "1", "0"},
-        {"empty STATIONS table", Report("DAILY_VALUES", "<table name='STATIONS'/>" + std::string(test::dailyElements) + oneDay),
-         true, "", "0", "1"},
+        {"values table of the other kind",
+         Report("MONTHLY_VALUES", oneStation + test::dailyElements + oneDay), false,
+         "Could not find 'Monthly values'.", "1", "0"},
+        {"empty STATIONS table",
+         Report("DAILY_VALUES", "<table name='STATIONS'/>" + std::string(test::dailyElements) + oneDay), true,
+         "", "0", "1"},
     };
     for (const auto& c : cases)
     {
@@ -93,9 +98,10 @@ TEST_F(ImportDriverTest, NoOpenDatabaseIsAFailureWithoutAText)
 
 TEST_F(ImportDriverTest, ImportingTheSameReportAgainStoresNothingNewAndSucceeds)
 {
-    const std::string xml = Report("DAILY_VALUES", oneStation + test::dailyElements +
-                                                       DailyTable("18700", Day("01.01.2010", "<TAM>1</TAM>") +
-                                                                               Day("02.01.2010", "<TAM>2</TAM>")));
+    const std::string xml =
+        Report("DAILY_VALUES", oneStation + test::dailyElements +
+                                   DailyTable("18700", Day("01.01.2010", "<TAM>1</TAM>") +
+                                                           Day("02.01.2010", "<TAM>2</TAM>")));
     ASSERT_TRUE(Import(xml));
     std::string renamed = xml;
     renamed.replace(renamed.find("OSLO"), 4, "BERGEN");

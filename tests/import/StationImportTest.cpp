@@ -21,15 +21,18 @@ protected:
 
 TEST_F(StationImportTest, FieldsAreStoredFromTheirElements)
 {
-    ASSERT_TRUE(ImportStations("<St.no id=' 18700 '>"
-                               "<NAME>\xC3\x98STRE \xC3\xB8stre \xC3\x86\xC3\x85 \xC3\xA6\xC3\xA5</NAME>"
-                               "<COUNTY>M\xC3\xB8re og Romsdal</COUNTY><REGION> VEST </REGION>"
-                               "<OPERATES_FROM>01.01.1937</OPERATES_FROM><OPERATES_UNTIL/>"
-                               "<ALTITUDE>123 m</ALTITUDE><LATITUDE>59.9423</LATITUDE><LONGITUDE>10,72</LONGITUDE>"
-                               "<EXTRA>ignored</EXTRA></St.no>"));
-    EXPECT_EQ(Query("SELECT Stno, Name, County, Region, Vfrom, Vuntil, Altitude, Latitude, Longitude FROM obStation"),
-              (Rows{{"18700", "\xD8STRE \xC3\xB8stre \xC6\xC5 \xC3\xA6\xC3\xA5", "M\xC3\xB8re og Romsdal", " VEST ",
-                     "01.01.1937", "", "123.0", "59.9423", "10.0"}}));
+    ASSERT_TRUE(
+        ImportStations("<St.no id=' 18700 '>"
+                       "<NAME>\xC3\x98STRE \xC3\xB8stre \xC3\x86\xC3\x85 \xC3\xA6\xC3\xA5</NAME>"
+                       "<COUNTY>M\xC3\xB8re og Romsdal</COUNTY><REGION> VEST </REGION>"
+                       "<OPERATES_FROM>01.01.1937</OPERATES_FROM><OPERATES_UNTIL/>"
+                       "<ALTITUDE>123 m</ALTITUDE><LATITUDE>59.9423</LATITUDE><LONGITUDE>10,72</LONGITUDE>"
+                       "<EXTRA>ignored</EXTRA></St.no>"));
+    EXPECT_EQ(
+        Query(
+            "SELECT Stno, Name, County, Region, Vfrom, Vuntil, Altitude, Latitude, Longitude FROM obStation"),
+        (Rows{{"18700", "\xD8STRE \xC3\xB8stre \xC6\xC5 \xC3\xA6\xC3\xA5", "M\xC3\xB8re og Romsdal", " VEST ",
+               "01.01.1937", "", "123.0", "59.9423", "10.0"}}));
 }
 
 TEST_F(StationImportTest, LeadingNumbersOfTheNumberFields)
@@ -39,7 +42,7 @@ TEST_F(StationImportTest, LeadingNumbersOfTheNumberFields)
         const char* altitude; // nullptr: no element
         const char* stored;
     } cases[] = {
-        {"123 m", "123.0"}, {"abc", "0.0"},   {"1,5", "1.0"},   {nullptr, "0.0"},
+        {"123 m", "123.0"}, {"abc", "0.0"},       {"1,5", "1.0"},   {nullptr, "0.0"},
         {"", "0.0"},        {" -2.5e1", "-25.0"}, {"1e999", "Inf"},
     };
     std::string stations;
@@ -71,8 +74,9 @@ TEST_F(StationImportTest, StationNumbers)
 
 TEST_F(StationImportTest, AReportWithoutStationsStillImportsItsValues)
 {
-    EXPECT_TRUE(Import(Report("DAILY_VALUES", std::string(test::dailyElements) +
-                                                  test::DailyTable("3", test::Day("01.01.2010", "<TAM>1</TAM>")))));
+    EXPECT_TRUE(
+        Import(Report("DAILY_VALUES", std::string(test::dailyElements) +
+                                          test::DailyTable("3", test::Day("01.01.2010", "<TAM>1</TAM>")))));
     EXPECT_EQ(Count("obStation"), "0");
     EXPECT_EQ(Count("obTempDay_3"), "1");
 }

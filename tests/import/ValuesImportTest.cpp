@@ -7,8 +7,8 @@
 namespace
 {
 
-using test::Day;
 using test::DailyTable;
+using test::Day;
 using test::Report;
 using test::Rows;
 
@@ -77,8 +77,8 @@ TEST_F(ValuesImportTest, RowsWithoutAnyValueAreNotStored)
 
 TEST_F(ValuesImportTest, EveryDailyCodeIsReadWhateverElementsLists)
 {
-    ASSERT_TRUE(ImportDaily(Day("01.01.2010", "<TAX>4.5</TAX><TAN>-1</TAN><TAM>2</TAM><TAMA>9</TAMA>"), "18700",
-                            "<table name='ELEMENTS'><Code id='TAM'/></table>"));
+    ASSERT_TRUE(ImportDaily(Day("01.01.2010", "<TAX>4.5</TAX><TAN>-1</TAN><TAM>2</TAM><TAMA>9</TAMA>"),
+                            "18700", "<table name='ELEMENTS'><Code id='TAM'/></table>"));
     EXPECT_EQ(Query("SELECT TAM, TAN, TAX FROM obTempDay_18700"), (Rows{{"2.0", "-1.0", "4.5"}}));
 }
 
@@ -135,15 +135,26 @@ TEST_F(ValuesImportTest, AnObservationWithoutDateAttributeOrAsTextIsSkipped)
 TEST_F(ValuesImportTest, StationNumbersOfValueTables)
 {
     const std::string day = Day("01.01.2010", "<TAM>1</TAM>");
-    ASSERT_TRUE(Import(Report("DAILY_VALUES", test::dailyElements +
-                                                  ("<table name='DAILY_VALUES'>"
-                                                   "<St.no>" + day + "</St.no>"
-                                                   "<St.no id='abc'>" + day + "</St.no>"
-                                                   "<St.no id='12 34'>" + day + "</St.no>"
-                                                   "<St.no id='99999999999'>" + day + "</St.no>"
-                                                   "<St.no id=' 500 '>" + day + "</St.no>"
-                                                   "<Station id='600'>" + day + "</Station>"
-                                                   "</table>"))));
+    ASSERT_TRUE(Import(Report("DAILY_VALUES", test::dailyElements + ("<table name='DAILY_VALUES'>"
+                                                                     "<St.no>" +
+                                                                     day +
+                                                                     "</St.no>"
+                                                                     "<St.no id='abc'>" +
+                                                                     day +
+                                                                     "</St.no>"
+                                                                     "<St.no id='12 34'>" +
+                                                                     day +
+                                                                     "</St.no>"
+                                                                     "<St.no id='99999999999'>" +
+                                                                     day +
+                                                                     "</St.no>"
+                                                                     "<St.no id=' 500 '>" +
+                                                                     day +
+                                                                     "</St.no>"
+                                                                     "<Station id='600'>" +
+                                                                     day +
+                                                                     "</Station>"
+                                                                     "</table>"))));
     // Without an id the rows belong to station -1, whose table name the store may or may
     // not be able to create; no other number may appear.
     EXPECT_EQ(Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name != 'obTempDay_-1'"),
@@ -173,8 +184,9 @@ TEST_F(ValuesImportTest, TheSameReportInAnotherTimeZoneStoresOtherDayNumbers)
         ASSERT_TRUE(ImportDaily(observations));
     }
     ASSERT_TRUE(ImportDaily(observations));
-    EXPECT_EQ(Query("SELECT JD, TAM FROM obTempDay_18700 ORDER BY JD"),
-              (Rows{{"2455197.458", "1.0"}, {"2455197.5", "1.0"}, {"2455392.416", "2.0"}, {"2455392.5", "2.0"}}));
+    EXPECT_EQ(
+        Query("SELECT JD, TAM FROM obTempDay_18700 ORDER BY JD"),
+        (Rows{{"2455197.458", "1.0"}, {"2455197.5", "1.0"}, {"2455392.416", "2.0"}, {"2455392.5", "2.0"}}));
 }
 
 } // namespace
