@@ -52,8 +52,9 @@ bool wxImportXml::LoadDocument(const std::string& path, pugi::xml_document& docu
 {
     // Comments stay nodes and text is neither trimmed nor kept when it is only white space,
     // so the importer's loops see the same children for every file.
-    const pugi::xml_parse_result result =
-        document.load_file(path.c_str(), pugi::parse_default | pugi::parse_comments, pugi::encoding_auto);
+    const pugi::xml_parse_result result = document.load_file(
+        path.c_str(), pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata,
+        pugi::encoding_auto);
     if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error)
     {
         wxLogError("Cannot open file '%s'.", wxString::FromUTF8(path));
