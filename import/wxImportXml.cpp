@@ -51,7 +51,10 @@ wxImportXml::wxImportXml()
 bool wxImportXml::LoadDocument(const std::string& path, pugi::xml_document& document)
 {
     // Comments stay nodes and text is neither trimmed nor kept when it is only white space,
-    // so the importer's loops see the same children for every file.
+    // so the importer's loops see the same children for every file. A text that opens an
+    // element is kept as that element's value instead of a node of its own: a daily report
+    // has three such texts per row, and the loops skip text nodes anyway, so this takes a
+    // third off the document's memory without changing what is read.
     const pugi::xml_parse_result result = document.load_file(
         path.c_str(), pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata,
         pugi::encoding_auto);
