@@ -1,0 +1,101 @@
+#include "ImportCommand.h"
+
+#include "LogCapture.h"
+#include "wxImportXml.h"
+
+#include <exception>
+
+#include "obFactory.h"
+
+#ifndef TUNDRAVIK_VERSION
+#define TUNDRAVIK_VERSION "unknown"
+#endif
+
+namespace
+{
+
+const char* const usage = "Usage: tundravik-import DATABASE.clo REPORT.xml...\n"
+                          "Imports climate reports into a climate observations database, in the\n"
+                          "order given. The database file is created when it does not exist.\n"
+                          "\n"
+                          "  --help      show this help and exit\n"
+                          "  --version   show the version and exit\n"
+                          "\n"
+                          "Exit status: 0 when every report was imported, 1 when any failed,\n"
+                          "2 for wrong arguments or a database that cannot be opened.\n";
+
+// Imports one report; the text after "Could not import XML, " when it fails, none otherwise.
+bool ImportReport(sqlDatabase* database, const std::string& path, std::string& error)
+{
+    LogCapture log;
+    wxImportXml importer;
+    try
+    {
+        if (importer.Import(database, path))
+            return true;
+        error = importer.GetError();
+    }
+    catch (const std::exception& failure)
+    {
+        error = failure.what();
+    }
+    // A file that is not XML leaves the importer's text empty and says why in the log.
+    for (const std::string& message : log.Errors())
+        error += (error.empty() ? "" : " ") + message;
+    return false;
+}
+
+} // namespace
+
+int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments)
+    {
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-")
+            files.push_back(argument);
+        else if (argument == "--")
+            optionsEnded = true;
+        else if (argument == "--help" || argument == "-h")
+        {
+            out << usage;
+            return 0;
+        }
+        else if (argument == "--version")
+        {
+            out << "tundravik-import " << TUNDRAVIK_VERSION << "\n";
+            return 0;
+        }
+        else
+        {
+            err << "tundravik-import: unknown option '" << argument << "'\n" << usage;
+            return 2;
+        }
+    }
+    if (files.size() < 2)
+    {
+        err << "tundravik-import: need a database and at least one report\n" << usage;
+        return 2;
+    }
+    sqlDatabase* database = obFactory::instance().open(files[0]);
+    if (!database)
+    {
+        err << "tundravik-import: cannot open database '" << files[0] << "'\n";
+        return 2;
+    }
+    int failed = 0;
+    for (std::size_t i = 1; i < files.size(); ++i)
+    {
+        std::string error;
+        if (ImportReport(database, files[i], error))
+            out << "Imported " << files[i] << "\n";
+        else
+        {
+            err << "Could not import XML, " << error << " (" << files[i] << ")\n";
+            ++failed;
+        }
+    }
+    obFactory::instance().close();
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// Reads an XML climate report and stores its stations and values in the open climate
+// database. One importer serves one file: make it, call Import once, read GetError().
+
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+
+class sqlDatabase;
+
+class wxImportXml
+{
+public:
+    /// Component code of the report's kind to whether "ELEMENTS" lists it.
+    using Components = std::map<std::string, bool>;
+
+    wxImportXml();
+    virtual ~wxImportXml() = default;
+
+    /// Imports the report at `path` into the open database; false with GetError() telling why
+    /// (empty when the file could not be read as XML: the reason went to the log).
+    bool Import(sqlDatabase* database, const std::string& path);
+    std::string GetError() const { return errorText; }
+
+    bool ImportDaily(const pugi::xml_node& root);
+    bool ImportMonthly(const pugi::xml_node& root);
+
+    /// 1 for a monthly report, 2 for a daily one, 0 for anything else.
+    int ReportKind(const pugi::xml_node& root) const;
+    /// Sets the flag of every code of `components` that the "ELEMENTS" table lists; true
+    /// when there was at least one.
+    bool DetectComponents(const pugi::xml_node& root, Components& components) const;
+    /// The first child element `element` of `parent` whose normalised `attribute` is `value`.
+    static pugi::xml_node FindChild(const pugi::xml_node& parent, const char* element, const char* attribute,
+                                    const std::string& value);
+
+    bool ImportStations(const pugi::xml_node& root);
+    bool ImportDailyTable(const pugi::xml_node& table, const Components& components);
+    bool ImportDailyStation(const pugi::xml_node& station, const Components& components);
+    bool ImportMonthlyTable(const pugi::xml_node& table, const Components& components);
+    bool ImportMonthlyStation(const pugi::xml_node& station, const Components& components);
+
+    static std::string Trimmed(const std::string& text);
+    /// Blanks and "/" as "_".
+    static std::string Underscored(const std::string& text);
+    /// UTF-8 capital Æ, Ø and Å as their single Latin-1 bytes; everything else unchanged.
+    static std::string LatinCapitals(const std::string& text);
+    /// The whole text (blanks around it allowed) as an int; throws std::invalid_argument.
+    static int LexicalCast(const std::string& text);
+    static int MonthIndex(int month) { return month - 1; }
+
+    /// Loads `path` as a report document the way every import reads it; on failure logs the
+    /// reader's error through wxLogError and returns false.
+    static bool LoadDocument(const std::string& path, pugi::xml_document& document);
+
+private:
+    using TableImport = bool (wxImportXml::*)(const pugi::xml_node&, const Components&);
+    /// The steps common to both kinds, with the kind's codes, values table and message.
+    bool ImportKind(const pugi::xml_node& root, Components components, const char* tableName,
+                    const char* noTableText, TableImport importTable);
+    /// After a save that stored nothing: false when the store refused the row (already
+    /// stored), true with errorText set when the database could not be written at all.
+    bool WriteFailed(sqlDatabase* database, const char* what, int stno);
+    /// Runs `writes` (true when they all worked) inside one transaction.
+    template <class Writes> static bool InTransaction(sqlDatabase* database, Writes&& writes);
+
+    std::string errorText;
+    std::map<std::string, int> reportKinds;
+};

@@ -1,0 +1,104 @@
+#include "ImportCommand.h"
+#include "ImportFixture.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+
+using test::DailyTable;
+using test::Day;
+using test::Report;
+using test::Rows;
+
+struct CommandRun
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun RunCommand(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out, err;
+    const int status = RunImportCommand(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(ImportCommand, HelpVersionAndWrongArguments)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: tundravik-import DATABASE.clo REPORT.xml...", ""},
+        {{"a.clo", "-h", "b.xml"}, 0, "Usage: tundravik-import", ""},
+        {{"--version"}, 0, "tundravik-import 1.", ""},
+        {{}, 2, "", "tundravik-import: need a database and at least one report"},
+        {{"a.clo"}, 2, "", "tundravik-import: need a database and at least one report"},
+        {{"--bogus", "a.clo", "b.xml"}, 2, "", "tundravik-import: unknown option '--bogus'"},
+    };
+    for (const auto& c : cases)
+    {
+        const CommandRun run = RunCommand(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.size();
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    }
+}
+
+TEST(ImportCommand, ImportsEveryReportInOrderAndTellsWhichFailed)
+{
+    test::ScopedTimeZone zone("UTC");
+    test::TempDir folder;
+    const std::string database = folder.file("new.clo");
+    const auto report = [&](const std::string& name, const std::string& id, const std::string& tam)
+    {
+        test::WriteFile(
+            folder.file(name),
+            Report("DAILY_VALUES", std::string(test::dailyElements) +
+                                       DailyTable(id, Day("01.01.2010", "<TAM>" + tam + "</TAM>"))));
+        return folder.file(name);
+    };
+    const std::string first = report("first.xml", "1", "1.5");
+    const std::string again = report("again.xml", "1", "9.5");
+    const std::string other = folder.file("other.xml");
+    test::WriteFile(other, "<notareport/>");
+    const std::string broken = folder.file("broken.xml");
+    test::WriteFile(broken, "<report>\n<table>\n</report>");
+    const std::string second = report("-second.xml", "2", "2.5");
+
+    const CommandRun run =
+        RunCommand({database, first, other, again, broken, folder.file("missing.xml"), "--", second});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Imported " + first + "\nImported " + again + "\nImported " + second + "\n");
+    EXPECT_EQ(run.err, "Could not import XML, XML file is not an Obsidra file. (" + other +
+                           ")\n"
+                           "Could not import XML, XML parsing error: 'Start-end tags mismatch' at line 3 (" +
+                           broken +
+                           ")\n"
+                           "Could not import XML, Cannot open file '" +
+                           folder.file("missing.xml") + "'. (" + folder.file("missing.xml") + ")\n");
+    EXPECT_EQ(test::Query(database, "SELECT TAM FROM obTempDay_1"), (Rows{{"1.5"}}));
+    EXPECT_EQ(test::Query(database, "SELECT TAM FROM obTempDay_2"), (Rows{{"2.5"}}));
+
+    EXPECT_EQ(RunCommand({database, first}).status, 0);
+}
+
+TEST(ImportCommand, ADatabaseThatCannotBeOpened)
+{
+    test::TempDir folder;
+    test::WriteFile(folder.file("text.clo"), std::string(4096, 'x'));
+    for (const std::string& database : {folder.path(), folder.file("text.clo")})
+    {
+        const CommandRun run = RunCommand({database, folder.file("report.xml")});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tundravik-import: cannot open database '" + database + "'\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+#include "DayNumber.h"
+#include "LogCapture.h"
+#include "support/TempDir.h"
+#include "wxImportXml.h"
+
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+pugi::xml_node Root(pugi::xml_document& document, const std::string& text)
+{
+    EXPECT_TRUE(document.load_string(text.c_str())) << text;
+    return document.document_element();
+}
+
+TEST(ImportText, TrimmedAndUnderscored)
+{
+    const struct
+    {
+        const char* text;
+        const char* trimmed;
+        const char* underscored;
+    } cases[] = {
+        {"", "", ""},
+        {" \t\r\n\v\f", "", "_\t\r\n\v\f"},
+        {"  DAILY VALUES \n", "DAILY VALUES", "__DAILY_VALUES_\n"},
+        {"DAILY/VALUES", "DAILY/VALUES", "DAILY_VALUES"},
+        {"a\tb", "a\tb", "a\tb"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(wxImportXml::Trimmed(c.text), c.trimmed) << c.text;
+        EXPECT_EQ(wxImportXml::Underscored(c.text), c.underscored) << c.text;
+    }
+}
+
+TEST(ImportText, LatinCapitalsTurnsOnlyTheThreeCapitalsIntoSingleBytes)
+{
+    const struct
+    {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"\xC3\x98STRE", "\xD8STRE"},
+        {"\xC3\xB8stre", "\xC3\xB8stre"},
+        {"\xC3\x86\xC3\x98\xC3\x85", "\xC6\xD8\xC5"},
+        {"\xC3\xA6\xC3\xB8\xC3\xA5", "\xC3\xA6\xC3\xB8\xC3\xA5"},
+        {"\xC3\x89", "\xC3\x89"},
+        {"END\xC3", "END\xC3"},
+        {"\xC3\xC3\x85", "\xC3\xC5"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wxImportXml::LatinCapitals(c.text), c.expected) << c.text;
+}
+
+TEST(ImportText, LexicalCastReadsAWholeInteger)
+{
+    const struct
+    {
+        const char* text;
+        int value;
+    } good[] = {{"18700", 18700}, {"-1", -1}, {"+5", 5}, {"  42  ", 42}, {"2147483647", 2147483647}};
+    for (const auto& c : good)
+        EXPECT_EQ(wxImportXml::LexicalCast(c.text), c.value) << c.text;
+
+    for (const char* bad : {"", "   ", "abc", "12a", "12 13", "1.5", "2147483648", "0x10"})
+    {
+        try
+        {
+            wxImportXml::LexicalCast(bad);
+            ADD_FAILURE() << "no exception for '" << bad << "'";
+        }
+        catch (const std::invalid_argument& error)
+        {
+            EXPECT_EQ(std::string(error.what()).rfind("Bad lexical cast: from ", 0), 0u) << error.what();
+        }
+    }
+}
+
+TEST(ImportReader, ReportKindNormalisesTheNameButKeepsItsCase)
+{
+    const struct
+    {
+        const char* root;
+        int kind;
+    } cases[] = {
+        {"<report name='DAILY_VALUES'/>", 2},
+        {"<report name='DAILY VALUES'/>", 2},
+        {"<report name='DAILY/VALUES'/>", 2},
+        {"<report name='  DAILY_VALUES  '/>", 2},
+        {"<report name='MONTHLY_VALUES'/>", 1},
+        {"<report name='daily_values'/>", 0},
+        {"<report name='DAILY__VALUES'/>", 0},
+        {"<report/>", 0},
+        {"<report name=''/>", 0},
+    };
+    const wxImportXml importer;
+    for (const auto& c : cases)
+    {
+        pugi::xml_document document;
+        EXPECT_EQ(importer.ReportKind(Root(document, c.root)), c.kind) << c.root;
+    }
+}
+
+TEST(ImportReader, DetectComponentsFlagsTheListedCodesOfTheKind)
+{
+    using Components = wxImportXml::Components;
+    const Components daily{{"TAM", false}, {"TAN", false}, {"TAX", false}};
+    const Components monthly{{"TAM", false},  {"TAMA", false}, {"TAN", false},
+                             {"TANM", false}, {"TAX", false},  {"TAXM", false}};
+    const struct
+    {
+        const char* what;
+        const char* report;
+        Components components;
+        bool detected;
+        Components flags;
+    } cases[] = {
+        {"no ELEMENTS table", "<report><table name='STATIONS'/></report>", daily, false, daily},
+        {"only other codes",
+         "<report><table name='ELEMENTS'><Code id='RR'/><Code id='TAMA'/></table></report>", daily, false,
+         daily},
+        {"TAXM only, monthly",
+         "<report><table name='ELEMENTS'><Code id='TAXM'/></table></report>",
+         monthly,
+         true,
+         {{"TAM", false}, {"TAMA", false}, {"TAN", false}, {"TANM", false}, {"TAX", false}, {"TAXM", true}}},
+        {"TAXM only, daily", "<report><table name='ELEMENTS'><Code id='TAXM'/></table></report>", daily,
+         false, daily},
+        {"Code without id", "<report><table name='ELEMENTS'><Code/><Code id=''/></table></report>", daily,
+         false, daily},
+        {"ids and table name normalised",
+         "<report><table name=' ELEMENTS '><Code id=' TAN '/><code id='TAM'/><Code "
+         "id='tax'/></table></report>",
+         daily,
+         true,
+         {{"TAM", false}, {"TAN", true}, {"TAX", false}}},
+        {"only the first ELEMENTS table counts",
+         "<report><table name='ELEMENTS'/><table name='ELEMENTS'><Code id='TAM'/></table></report>", daily,
+         false, daily},
+    };
+    const wxImportXml importer;
+    for (const auto& c : cases)
+    {
+        pugi::xml_document document;
+        Components components = c.components;
+        EXPECT_EQ(importer.DetectComponents(Root(document, c.report), components), c.detected) << c.what;
+        EXPECT_EQ(components, c.flags) << c.what;
+    }
+}
+
+TEST(ImportReader, FindChildTakesTheFirstElementWithTheNormalisedValue)
+{
+    pugi::xml_document document;
+    const pugi::xml_node root = Root(document, "<report><!--STATIONS--><tables name='STATIONS'/>"
+                                               "<table name='ELEMENTS'/><table/>"
+                                               "<table name='STATIONS' n='1'/><table name='STATIONS' n='2'/>"
+                                               "</report>");
+    EXPECT_STREQ(wxImportXml::FindChild(root, "table", "name", "STATIONS").attribute("n").value(), "1");
+    EXPECT_FALSE(wxImportXml::FindChild(root, "table", "name", "stations"));
+    EXPECT_TRUE(wxImportXml::FindChild(root, "table", "name", "UNKNOWN"));
+    EXPECT_FALSE(wxImportXml::FindChild(root, "table", "name", "DAILY_VALUES"));
+}
+
+// The document as the importer sees it, and every way loading it can fail.
+class LoadDocumentTest : public ::testing::Test
+{
+protected:
+    bool Load(const std::string& bytes)
+    {
+        const std::string path = folder.file("report.xml");
+        test::WriteFile(path, bytes);
+        log.Clear();
+        return wxImportXml::LoadDocument(path, document);
+    }
+
+    test::TempDir folder;
+    LogCapture log;
+    pugi::xml_document document;
+};
+
+TEST_F(LoadDocumentTest, KeepsCommentsCdataAndUntrimmedTextButNotWhiteSpace)
+{
+    ASSERT_TRUE(
+        Load("<report>\n  <!-- note -->\n  <![CDATA[ raw ]]>\n  <a> -3,4 </a>\n  <b>\r\n</b></report>"));
+    const pugi::xml_node root = document.document_element();
+    std::string types;
+    for (const pugi::xml_node& child : root.children())
+        types += std::to_string(child.type());
+    EXPECT_EQ(types, std::to_string(pugi::node_comment) + std::to_string(pugi::node_cdata) +
+                         std::to_string(pugi::node_element) + std::to_string(pugi::node_element));
+    EXPECT_STREQ(root.child("a").child_value(), " -3,4 ");
+    EXPECT_FALSE(root.child("b").first_child());
+}
+
+TEST_F(LoadDocumentTest, AnIsoLatin1FileArrivesAsUtf8)
+{
+    ASSERT_TRUE(Load("<?xml version='1.0' encoding='ISO-8859-1'?><report name='\xD8'>\xE6</report>"));
+    EXPECT_STREQ(document.document_element().attribute("name").value(), "\xC3\x98");
+    EXPECT_STREQ(document.document_element().child_value(), "\xC3\xA6");
+}
+
+TEST_F(LoadDocumentTest, BrokenFilesFailWithTheReadersMessageAndLine)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"mismatched tags", "<report>\n<table>\n</tabel>\n</report>", "XML parsing error: '"},
+        {"empty file", "", "XML parsing error: 'No document element found' at line 1"},
+        {"only white space", "\n\n  \n", "XML parsing error: 'No document element found' at line "},
+        {"binary", std::string("\x00\x01\xFF\xFE\x89PNG\r\n\x1A\n\x00\x00", 14), "XML parsing error: '"},
+        {"unclosed root", "<report name='DAILY_VALUES'>\n<table name='STATIONS'>", "XML parsing error: '"},
+        {"second root", "<report/>\n\n<report/>",
+         "XML parsing error: 'junk after document element' at line 3"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(Load(c.bytes)) << c.what;
+        ASSERT_EQ(log.Errors().size(), 1u) << c.what;
+        EXPECT_EQ(log.Errors()[0].rfind(c.message, 0), 0u) << c.what << ": " << log.Errors()[0];
+    }
+    EXPECT_FALSE(Load("<report>\n<table>\n</tabel>\n</report>"));
+    EXPECT_NE(log.Errors()[0].find("at line 3"), std::string::npos) << log.Errors()[0];
+}
+
+TEST_F(LoadDocumentTest, AMissingFileFails)
+{
+    EXPECT_FALSE(wxImportXml::LoadDocument(folder.file("absent.xml"), document));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("absent.xml"), std::string::npos);
+}
+
+TEST_F(LoadDocumentTest, AnEntityBombIsNotExpanded)
+{
+    std::string bomb = "<?xml version='1.0'?>\n<!DOCTYPE report [\n<!ENTITY a0 'ha'>\n";
+    for (int i = 1; i < 30; ++i)
+        bomb += "<!ENTITY a" + std::to_string(i) + " '&a" + std::to_string(i - 1) + ";&a" +
+                std::to_string(i - 1) + ";'>\n";
+    bomb += "]>\n<report name='DAILY_VALUES'><n>&a29;</n></report>";
+    const auto start = std::chrono::steady_clock::now();
+    Load(bomb);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::string(document.document_element().child("n").child_value()).size(), 100u);
+}
+
+double Truncated(double jd)
+{
+    return std::trunc(jd * 1000.0) / 1000.0;
+}
+
+TEST(DayNumber, FollowsTheLocalTimeZone)
+{
+    const struct
+    {
+        const char* zone;
+        int day; // 0 for the month
+        int month;
+        int year;
+        double jd;
+    } cases[] = {
+        {"UTC", 1, 1, 2010, 2455197.5},
+        {"UTC", 0, 1, 2010, 2455212.0},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1, 1, 2010, 2455197.458},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 15, 7, 2010, 2455392.416},
+        // Outside 1970 to 2037 the standard offset holds all year, summer or not.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 15, 7, 2040, Truncated(2466350.5 - 1.0 / 24)},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 15, 7, 1960, Truncated(2437130.5 - 1.0 / 24)},
+        {"UTC", 15, 7, 2040, 2466350.5},
+        {"UTC", 0, 2, 2011, 2455606.5},  // 28 days: the 14th at midnight
+        {"UTC", 0, 2, 2012, 2455972.0},  // 29 days: the 14th at noon
+        {"UTC", 0, 4, 2010, 2455301.5},  // 30 days: the 15th at midnight
+        {"UTC", 0, 12, 2010, 2455546.0}, // 31 days: the 15th at noon
+    };
+    for (const auto& c : cases)
+    {
+        test::ScopedTimeZone zone(c.zone);
+        const std::optional<double> jd =
+            c.day ? DailyDayNumber(c.day, c.month - 1, c.year) : MonthlyDayNumber(c.month - 1, c.year);
+        ASSERT_TRUE(jd) << c.zone << " " << c.day << "." << c.month << "." << c.year;
+        EXPECT_DOUBLE_EQ(*jd, c.jd) << c.zone << " " << c.day << "." << c.month << "." << c.year;
+    }
+}
+
+TEST(DayNumber, DatesThatDoNotExistHaveNone)
+{
+    test::ScopedTimeZone zone("UTC");
+    const int days[][3] = {{0, 1, 2010}, {31, 4, 2010}, {29, 2, 2011}, {32, 1, 2010}, {1, 13, 2010},
+                           {1, 0, 2010}, {1, 1, 0},     {-1, 1, 2010}, {1, 1, 10000}};
+    for (const auto& d : days)
+        EXPECT_FALSE(DailyDayNumber(d[0], d[1] - 1, d[2])) << d[0] << "." << d[1] << "." << d[2];
+    EXPECT_TRUE(DailyDayNumber(29, 1, 2012));
+    EXPECT_FALSE(MonthlyDayNumber(-1, 2010));
+    EXPECT_FALSE(MonthlyDayNumber(12, 2010));
+    EXPECT_FALSE(MonthlyDayNumber(0, 0));
+}
+
+} // namespace
