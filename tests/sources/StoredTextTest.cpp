@@ -45,8 +45,7 @@ TEST(StoredText, BrokenUtf8ShowsAsLatin1Letters)
 
 TEST(StoredText, DisplayTextRoundTrips)
 {
-    const wxString texts[] = {L"\u00D8STRE", L"\u00E6\u00F8\u00E5 \u00C6\u00D8\u00C5", L"\u00C5\u0080",
-                              L"x\u00C9"};
+    const wxString texts[] = {L"\u00D8STRE", L"\u00E6\u00F8\u00E5 \u00C6\u00D8\u00C5", L"\u00C5\u0080", L"x\u00C9"};
     for (const wxString& text : texts)
         EXPECT_EQ(ToDisplay(ToStored(text)), text) << text.utf8_string();
 }
