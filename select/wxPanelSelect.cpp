@@ -184,12 +184,12 @@ void wxPanelSelect::FillStations()
         const obStation station(ref);
         if (hide)
         {
-            const int stno = station.values.stno;
+            const int stno = station.values().stno;
             const bool exists = monthly ? obTempMon(db, stno).exists() : obTempDay(db, stno).exists();
             if (!exists)
                 continue;
         }
-        names.insert(station.values.name);
+        names.insert(station.values().name);
     }
     wxArrayString items;
     items.reserve(names.size());

@@ -7,6 +7,7 @@
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTimeSeries.h"
+#include "sqlTransaction.h"
 
 #include <algorithm>
 #include <chrono>

@@ -249,7 +249,8 @@ TEST_F(SelectPanelTest, TheChosenCountyOutlivesARefillWhileItExists)
     panel->FillAll();
     EXPECT_EQ(ToStored(panel->countyChoice->GetStringSelection()), ostfold);
 
-    // Another database without that county.
+    // Another database without that county; the old one closes first.
+    db.reset();
     db = std::make_unique<test::ClimateDatabase>();
     db->AddStation(1, "ALFA", "AKERSHUS");
     panel->FillCounties();

@@ -4,6 +4,7 @@
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
+#include "sqlTransaction.h"
 
 #include <gtest/gtest.h>
 

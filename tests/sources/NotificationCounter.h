@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSources.h"
+#include "support/GuiTest.h"
 
 #include <wx/window.h>
 

@@ -39,7 +39,7 @@ protected:
         test::PumpEvents();
         DataSources::Get().Clear();
     }
-    std::vector<std::string> Listedtest::RegisteredKeys() const
+    std::vector<std::string> ListedKeys() const
     {
         std::vector<std::string> keys;
         for (const wxString& item : panel->sourceList->GetStrings())
@@ -78,13 +78,12 @@ TEST_F(ProcessingPanelTest, StartsWithOneYearAndNamesItsControls)
 
 TEST_F(ProcessingPanelTest, ListsTheKeysAfterEachNotification)
 {
-    EXPECT_EQ(Listedtest::RegisteredKeys(), std::vector<std::string>{plainKey});
+    EXPECT_EQ(ListedKeys(), std::vector<std::string>{plainKey});
     DataSources::Get().Insert(DataSource(kMonthlyTemperature, "TAX", "\xD8STRE"));
-    EXPECT_EQ(Listedtest::RegisteredKeys(), std::vector<std::string>{plainKey}); // nothing told the panel yet
+    EXPECT_EQ(ListedKeys(), std::vector<std::string>{plainKey}); // nothing told the panel yet
     DataSources::Get().NotifyListeners();
     test::PumpEvents();
-    EXPECT_EQ(Listedtest::RegisteredKeys(),
-              (std::vector<std::string>{plainKey, "MONTHLY_TEMPERATURE-|-TAX-|-\xD8STRE"}));
+    EXPECT_EQ(ListedKeys(), (std::vector<std::string>{plainKey, "MONTHLY_TEMPERATURE-|-TAX-|-\xD8STRE"}));
     EXPECT_EQ(panel->sourceList->GetString(1), wxString(L"MONTHLY_TEMPERATURE-|-TAX-|-\u00D8STRE"));
 }
 
@@ -95,7 +94,7 @@ TEST_F(ProcessingPanelTest, AddsARunningAverageBesideThePlainEntryOnce)
     Select(plainKey);
     AddAverage(" 365.254"); // same window to two decimals, leading blank allowed
     EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{plainKey, plainKey + "-|-RAVG-365.25"}));
-    EXPECT_EQ(Listedtest::RegisteredKeys(), test::RegisteredKeys());
+    EXPECT_EQ(ListedKeys(), test::RegisteredKeys());
     EXPECT_EQ(DataSources::Get().SeriesCount(), 2u);
 }
 
@@ -141,7 +140,7 @@ TEST_F(ProcessingPanelTest, AddWithNothingSelectedStillRecomputes)
     test::Click(panel->addButton);
     EXPECT_EQ(counter->Delivered(), 1);
     EXPECT_EQ(test::RegisteredKeys().size(), 2u);
-    EXPECT_EQ(Listedtest::RegisteredKeys(), test::RegisteredKeys());
+    EXPECT_EQ(ListedKeys(), test::RegisteredKeys());
     EXPECT_EQ(DataSources::Get().SeriesCount(), 2u);
 }
 
@@ -153,7 +152,7 @@ TEST_F(ProcessingPanelTest, RemoveTakesOnlyTheSelectedEntry)
     test::Click(panel->removeButton);
     test::PumpEvents();
     EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{plainKey + "-|-RAVG-365.25"});
-    EXPECT_EQ(Listedtest::RegisteredKeys(), test::RegisteredKeys());
+    EXPECT_EQ(ListedKeys(), test::RegisteredKeys());
 
     // A key the registry no longer has: no entry changes.
     DataSources::Get().RemoveSource(plainKey + "-|-RAVG-365.25");
@@ -161,7 +160,7 @@ TEST_F(ProcessingPanelTest, RemoveTakesOnlyTheSelectedEntry)
     test::Click(panel->removeButton);
     test::PumpEvents();
     EXPECT_TRUE(test::RegisteredKeys().empty());
-    EXPECT_TRUE(Listedtest::RegisteredKeys().empty());
+    EXPECT_TRUE(ListedKeys().empty());
 }
 
 } // namespace
