@@ -14,7 +14,7 @@ std::string table_name_of(const sqlRef& ref)
 
 bool sqlRow::add_column(const sqlColumn& column)
 {
-    columns_[column.name()] = column;
+    columns_.insert_or_assign(column.name(), column);
     return true;
 }
 
@@ -63,13 +63,14 @@ bool sqlRow::fits(const sqlRow& other) const
 std::string sqlRow::column_list() const
 {
     std::string text;
-    for (const auto& [name, column] : columns_)
+    text.reserve(12 * columns_.size());
+    for (auto it = columns_.begin(); it != columns_.end(); ++it)
     {
-        if (!text.empty())
+        if (it != columns_.begin())
         {
             text += ", ";
         }
-        text += name;
+        text += it->first;
     }
     return text;
 }
@@ -99,19 +100,28 @@ std::string sqlRow::create_sql(const std::string& table_name) const
 
 std::string sqlRow::insert_sql(const sqlRef& ref) const
 {
-    std::string names;
-    std::string marks;
-    for (const auto& [name, column] : columns_)
+    // Built once per inserted row, so in one buffer rather than from temporaries.
+    const std::string table = table_name_of(ref);
+    std::string text;
+    text.reserve(32 + table.size() + 12 * columns_.size());
+    text += "INSERT INTO ";
+    text += table;
+    text += " (";
+    for (auto it = columns_.begin(); it != columns_.end(); ++it)
     {
-        if (!names.empty())
+        if (it != columns_.begin())
         {
-            names += ",";
-            marks += ",";
+            text += ',';
         }
-        names += name;
-        marks += "?";
+        text += it->first;
     }
-    return "INSERT INTO " + table_name_of(ref) + " (" + names + ") " + " VALUES (" + marks + ") " + ";";
+    text += ")  VALUES (";
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+    {
+        text += i == 0 ? "?" : ",?";
+    }
+    text += ") ;";
+    return text;
 }
 
 std::string sqlRow::update_sql(const sqlRef& ref) const

@@ -141,8 +141,27 @@ bool sqlTable::read_row(const sqlRef& ref, sqlRow& row)
     }
     // The row id is bound rather than written into the text, so that one compiled statement
     // serves every row of the table.
-    const std::string& table = ref.table == this ? name_ : ref.table->name_;
-    sqlPrepared query(database_, "SELECT " + row.column_list() + " FROM " + table + " WHERE ROWID=?;");
+    // Only the columns the table has are asked for: a table that lacks one of the row's columns
+    // still gives the others, instead of failing the whole text.
+    const sqlTable& source = *ref.table;
+    const std::string& table = source.name_;
+    std::string columns;
+    for (const auto& [name, column] : row)
+    {
+        if (source.columns_.find(name) != nullptr)
+        {
+            columns += columns.empty() ? "" : ", ";
+            columns += name;
+        }
+    }
+    // The text is the same for every row of a series read; it is built once per column list.
+    if (columns != read_columns_ || table != read_table_)
+    {
+        read_sql_ = "SELECT " + columns + " FROM " + table + " WHERE ROWID=?;";
+        read_columns_ = std::move(columns);
+        read_table_ = table;
+    }
+    sqlPrepared query(database_, read_sql_);
     sqlite3_stmt* statement = query.get();
     if (statement == nullptr)
     {

@@ -42,4 +42,7 @@ private:
     sqlDatabase* database_;
     std::string name_;
     sqlRow columns_;
+    std::string read_columns_;
+    std::string read_table_;
+    std::string read_sql_;
 };

@@ -3,6 +3,7 @@
 #include "obObject.h"
 #include "obTimeSeries.h"
 #include "sqlDatabase.h"
+#include "sqlReadTransaction.h"
 #include "sqlRow.h"
 #include "sqlTable.h"
 
@@ -90,6 +91,7 @@ public:
     static bool read_series(sqlDatabase* database, std::int32_t stno, double from_jd, double to_jd,
                             int component, obTimeSeries& series)
     {
+        const sqlReadTransaction one_lock(database);
         std::vector<sqlRef> refs;
         select(database, stno, where_text(from_jd, to_jd), refs);
         series.reserve(series.size() + refs.size());

@@ -201,10 +201,13 @@ TEST_F(SqlRowIoTest, ReadRowFillsWhatMatches)
     sqlRow any;
     EXPECT_FALSE(mixed->read_row(sqlRef(nullptr, 1), any));
 
-    sqlRow unknown_column; // the text cannot be prepared: still true, row unchanged
-    unknown_column.add_column(sqlColumn("nope", 1.0, 0));
-    EXPECT_TRUE(mixed->read_row(sqlRef(mixed, 1), unknown_column));
-    EXPECT_DOUBLE_EQ(unknown_column.find("nope")->real(), 1.0);
+    // A column the table lacks is left out of the text; the others are still read.
+    sqlRow extra;
+    extra.add_column(sqlColumn("nope", 1.0, 0));
+    extra.add_column(sqlColumn("r", SQL_REAL, 0));
+    EXPECT_TRUE(mixed->read_row(sqlRef(mixed, 1), extra));
+    EXPECT_DOUBLE_EQ(extra.find("nope")->real(), 1.0);
+    EXPECT_DOUBLE_EQ(extra.find("r")->real(), 2.5);
 }
 
 TEST_F(SqlRowIoTest, SelectRows)
