@@ -12,7 +12,9 @@
 
 #include <vector>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -161,6 +163,22 @@ TEST_F(ProcessingPanelTest, RemoveTakesOnlyTheSelectedEntry)
     test::PumpEvents();
     EXPECT_TRUE(test::RegisteredKeys().empty());
     EXPECT_TRUE(ListedKeys().empty());
+}
+
+TEST_F(ProcessingPanelTest, OnScreenTheSelectionStaysWhileTheRegistryDoesNotChange)
+{
+    frame->Show();
+    Select(plainKey);
+    // Long enough for the windowing system to paint the panel several times over.
+    wxStopWatch idle;
+    while (idle.Time() < 500)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(panel->sourceList->GetStringSelection(), ToDisplay(plainKey));
+    AddAverage("30");
+    EXPECT_EQ(ListedKeys(), (std::vector<std::string>{plainKey, plainKey + "-|-RAVG-30.00"}));
 }
 
 } // namespace
