@@ -118,3 +118,8 @@ bool sqlDatabase::last_failed_on_constraint() const
 {
     return (last_result_ & 0xff) == SQLITE_CONSTRAINT;
 }
+
+std::string sqlDatabase::result_text(int code)
+{
+    return sqlite3_errstr(code);
+}

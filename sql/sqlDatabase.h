@@ -43,6 +43,8 @@ public:
     /// True when the last step failed because the row broke a constraint (a duplicate key),
     /// as opposed to a write that could not be done at all (read-only, locked, disk full).
     bool last_failed_on_constraint() const;
+    /// SQLite's English text for a result code ("database is locked", "constraint failed").
+    static std::string result_text(int code);
 
 private:
     friend class sqlPrepared;

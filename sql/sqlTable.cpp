@@ -139,10 +139,9 @@ bool sqlTable::read_row(const sqlRef& ref, sqlRow& row)
     {
         return false;
     }
-    // The row id is bound rather than written into the text, so that one compiled statement
-    // serves every row of the table.
     // Only the columns the table has are asked for: a table that lacks one of the row's columns
-    // still gives the others, instead of failing the whole text.
+    // still gives the others, instead of failing the whole text. The row id is bound rather
+    // than written into the text, so that one compiled statement serves every row.
     const sqlTable& source = *ref.table;
     const std::string& table = source.name_;
     std::string columns;

@@ -112,6 +112,7 @@ TEST_F(SqlTransactionTest, FailedCommitThrowsAndLeavesConnectionUsable)
     }
     EXPECT_EQ(message, "FATAL (sqlTransaction::end_transaction): database is locked");
     EXPECT_EQ(database->last_result() & 0xff, SQLITE_BUSY);
+    EXPECT_EQ(sqlDatabase::result_text(database->last_result()), "database is locked");
     release_read_lock();
 
     EXPECT_NE(sqlite3_get_autocommit(database->handle()), 0); // no transaction left open
