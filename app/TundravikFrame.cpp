@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 
 #include <wx/artprov.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
@@ -26,19 +27,25 @@ const wxWindowID TundravikFrame::ID_TOOL_OPEN_DATABASE = wxNewId();
 const wxWindowID TundravikFrame::ID_TOOLBAR1 = wxNewId();
 
 wxBEGIN_EVENT_TABLE(TundravikFrame, wxFrame)
-    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, TundravikFrame::OnRecentFile) wxEND_EVENT_TABLE()
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, TundravikFrame::OnRecentFile)
+wxEND_EVENT_TABLE()
 
-        namespace
+namespace
 {
 
-    const int recentFileCount = 9;
+const int recentFileCount = 9;
 
-    wxConfig* CreateUserConfig()
-    {
-        // ~/.config/Tundravik.conf rather than a dot file in the home folder.
-        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-        return new wxConfig("Tundravik", "Varnholt");
-    }
+wxConfig* CreateUserConfig()
+{
+    // ~/.config/Tundravik.conf rather than a dot file in the home folder.
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // A fresh account may have no ~/.config yet, and the file configuration does not make its
+    // folder: the recent-file list would be lost at exit, with an error box.
+    const wxString folder = wxStandardPaths::Get().GetUserConfigDir();
+    if (!wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return new wxConfig("Tundravik", "Varnholt");
+}
 
 } // namespace
 
