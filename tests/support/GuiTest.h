@@ -1,7 +1,8 @@
 #pragma once
 
 // Include this instead of <wx/testing.h> in GUI tests: modal dialogs that a test does not
-// expect fail the test instead of waiting for a person.
+// expect fail the test instead of waiting for a person. So do wxWidgets assertions and errors
+// or warnings sent to wxLog (wrap an expected one in a wxLogNull).
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
