@@ -1,9 +1,81 @@
 #pragma once
 
+#include <memory>
+#include <wx/config.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 
+class wxMenu;
+class wxMenuItem;
+class wxNotebook;
+class wxStatusBar;
+class wxToolBar;
+class wxToolBarToolBase;
+class wxPanelGraph;
+class wxPanelProcessing;
+class wxPanelSelect;
+
+/// The one top-level window: menus, toolbar, status bar, the panel area and the recent-file list.
 class TundravikFrame : public wxFrame
 {
 public:
+    /// Keeps the recent-file list in the user's own configuration.
     TundravikFrame(wxWindow* parent, wxWindowID id);
+    /// Keeps the recent-file list in `config` instead (tests hand in a file of their own).
+    TundravikFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<wxConfig> config);
+    /// Writes the recent-file list to the configuration.
+    ~TundravikFrame() override;
+
+    /// The recently opened database files, newest first.
+    wxFileHistory& GetFileHistory() { return fileHistory; }
+
+    static const wxWindowID ID_PANEL1;
+    static const wxWindowID ID_PANEL2;
+    static const wxWindowID ID_PANEL3;
+    static const wxWindowID ID_NOTEBOOK1;
+    static const wxWindowID ID_SPLITTERWINDOW1;
+    static const wxWindowID ID_MENU_NEW_DATABASE;
+    static const wxWindowID ID_MENU_OPEN_DATABASE;
+    static const wxWindowID ID_MENU_IMPORT_XML;
+    static const wxWindowID ID_MENU_IMPORT;
+    static const wxWindowID ID_MENU_QUIT;
+    static const wxWindowID ID_MENU_ABOUT;
+    static const wxWindowID ID_STATUSBAR1;
+    static const wxWindowID ID_TOOL_NEW_DATABASE;
+    static const wxWindowID ID_TOOL_OPEN_DATABASE;
+    static const wxWindowID ID_TOOLBAR1;
+
+private:
+    void BuildPanelArea();
+    void BuildMenuBar();
+    void BuildStatusBar();
+    void BuildToolBar();
+    void BindCommands();
+    void LoadFileHistory();
+    void NotifyPanels();
+
+    void OnNewDatabase(wxCommandEvent& event);
+    void OnOpenDatabase(wxCommandEvent& event);
+    void OnImportXml(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+
+    wxPanelProcessing* processingPanel = nullptr;
+    wxPanelGraph* graphPanel = nullptr;
+    wxMenuItem* newDatabaseItem = nullptr;
+    wxToolBar* toolBar = nullptr;
+    wxNotebook* notebook = nullptr;
+    wxMenu* importMenu = nullptr;
+    wxMenuItem* importXmlItem = nullptr;
+    wxMenu* fileMenu = nullptr;
+    wxToolBarToolBase* newDatabaseTool = nullptr;
+    wxPanelSelect* selectPanel = nullptr;
+    wxStatusBar* statusBar = nullptr;
+    wxToolBarToolBase* openDatabaseTool = nullptr;
+    wxMenuItem* openDatabaseItem = nullptr;
+    wxConfig* config = nullptr;
+    wxFileHistory fileHistory;
+
+    wxDECLARE_EVENT_TABLE();
 };

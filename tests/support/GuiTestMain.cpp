@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/window.h>
@@ -37,6 +38,21 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+/// wxWidgets would collect errors and warnings and show them in a modal box when the log is
+/// flushed, which may be after the tests, at exit, with nobody to close it. Here they fail the
+/// test that logged them (wrap an expected one in wxLogNull); other messages go to stderr.
+class FailingLog : public wxLog
+{
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
+    {
+        if (level <= wxLOG_Warning)
+            ADD_FAILURE() << "wx log: " << message.utf8_string();
+        else
+            fprintf(stderr, "%s\n", message.utf8_string().c_str());
+    }
+};
+
 std::unique_ptr<test::TempDir> fakeHome;
 
 } // namespace
@@ -53,7 +69,10 @@ void PumpEvents()
     }
 }
 
-const std::string& FakeHome() { return fakeHome->path(); }
+const std::string& FakeHome()
+{
+    return fakeHome->path();
+}
 
 } // namespace test
 
@@ -75,12 +94,14 @@ int main(int argc, char** argv)
         return 1;
     }
     wxTheApp->CallOnInit();
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg) {
-        ADD_FAILURE_AT(file.utf8_string().c_str(), line)
-            << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
-            << msg.utf8_string();
-    });
+    delete wxLog::SetActiveTarget(new FailingLog);
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+        {
+            ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+                << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+                << msg.utf8_string();
+        });
 
     int result;
     {

@@ -1,0 +1,310 @@
+#include "TundravikFrame.h"
+
+#include "support/GuiTest.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <vector>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
+
+namespace
+{
+
+using Frame = TundravikFrame;
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    /// A main window that keeps its recent-file list in this test's own configuration file.
+    Frame* OpenFrame()
+    {
+        return new Frame(nullptr, -1,
+                         std::make_unique<wxFileConfig>("Tundravik", "Varnholt", configPath, wxEmptyString,
+                                                        wxCONFIG_USE_LOCAL_FILE));
+    }
+
+    /// Closes the window as its close box does and checks that it is gone.
+    void CloseFrame(Frame* frame)
+    {
+        wxWeakRef<Frame> alive(frame);
+        EXPECT_TRUE(frame->Close());
+        test::PumpEvents();
+        EXPECT_FALSE(alive) << "the main window is still there after closing it";
+    }
+
+    /// The recent-file entries "file1".."file9" as they stand in the configuration file.
+    std::vector<std::string> SavedRecentFiles() const
+    {
+        wxFileConfig saved("Tundravik", "Varnholt", configPath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        std::vector<std::string> files;
+        for (int i = 1; i <= 9; ++i)
+            files.push_back(saved.Read(wxString::Format("file%d", i), "<missing>").utf8_string());
+        return files;
+    }
+
+    std::string Database(int number) const { return dir.file("db" + std::to_string(number) + ".clo"); }
+
+    test::TempDir dir;
+    std::string configPath = dir.file("tundravik.conf");
+};
+
+struct ItemCase
+{
+    wxWindowID id; // wxID_SEPARATOR for a separator
+    const char* label;
+    const char* help;
+    bool enabled;
+};
+
+void ExpectItems(const wxMenu& menu, const std::vector<ItemCase>& expected, const char* which)
+{
+    const wxMenuItemList& items = menu.GetMenuItems();
+    ASSERT_EQ(items.size(), expected.size()) << which;
+    size_t i = 0;
+    for (const wxMenuItem* item : items)
+    {
+        const ItemCase& c = expected[i++];
+        SCOPED_TRACE(std::string(which) + " item " + std::to_string(i));
+        if (c.id == wxID_SEPARATOR)
+        {
+            EXPECT_TRUE(item->IsSeparator());
+            continue;
+        }
+        EXPECT_EQ(item->GetId(), c.id);
+        EXPECT_EQ(item->GetItemLabel(), c.label);
+        EXPECT_EQ(item->GetHelp(), c.help);
+        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+        EXPECT_EQ(item->IsEnabled(), c.enabled);
+    }
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsInOrderWithImportDisabled)
+{
+    Frame* frame = OpenFrame();
+    wxMenuBar* menuBar = frame->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_EQ(menuBar->GetMenuCount(), 2u);
+    EXPECT_EQ(menuBar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(menuBar->GetMenuLabel(1), "Help");
+
+    const wxMenu* fileMenu = menuBar->GetMenu(0);
+    ExpectItems(
+        *fileMenu,
+        {
+            {Frame::ID_MENU_NEW_DATABASE, "New Database...", "Create a new observation database", true},
+            {Frame::ID_MENU_OPEN_DATABASE, "Open Database...", "Open existing observation database", true},
+            {wxID_SEPARATOR, "", "", true},
+            {Frame::ID_MENU_IMPORT, "Import", "", false},
+            {wxID_SEPARATOR, "", "", true},
+            {Frame::ID_MENU_QUIT, "Quit\tAlt-F4", "Quit the application", true},
+        },
+        "File");
+    const wxMenuItem* import = fileMenu->FindItem(Frame::ID_MENU_IMPORT);
+    ASSERT_TRUE(import && import->IsSubMenu());
+    ExpectItems(*import->GetSubMenu(), {{Frame::ID_MENU_IMPORT_XML, "Obsidra XML...", "", true}}, "Import");
+    // The commands find the Import entry by its text to enable it.
+    EXPECT_EQ(fileMenu->FindItem("Import"), Frame::ID_MENU_IMPORT);
+
+    ExpectItems(*menuBar->GetMenu(1),
+                {{Frame::ID_MENU_ABOUT, "About Tundravik\tF1", "Show info about this application", true}},
+                "Help");
+
+    const struct
+    {
+        wxWindowID id;
+        int flags;
+        int key;
+    } accelerators[] = {{Frame::ID_MENU_QUIT, wxACCEL_ALT, WXK_F4},
+                        {Frame::ID_MENU_ABOUT, wxACCEL_NORMAL, WXK_F1}};
+    for (const auto& a : accelerators)
+    {
+        std::unique_ptr<wxAcceleratorEntry> accel(menuBar->FindItem(a.id)->GetAccel());
+        ASSERT_TRUE(accel);
+        EXPECT_EQ(accel->GetFlags(), a.flags);
+        EXPECT_EQ(accel->GetKeyCode(), a.key);
+    }
+    CloseFrame(frame);
+}
+
+TEST_F(MainWindowTest, WindowToolbarAndStatusBarAreSetUp)
+{
+    Frame* frame = OpenFrame();
+    EXPECT_EQ(frame->GetTitle(), "Tundravik - Norwegian climate data made easy");
+    EXPECT_EQ(frame->GetName(), "id");
+    EXPECT_EQ(frame->GetWindowStyleFlag() & wxDEFAULT_FRAME_STYLE, wxDEFAULT_FRAME_STYLE);
+    // The bars take their room out of the client area, so only the width is whole.
+    EXPECT_EQ(frame->GetClientSize().x, 1200);
+    EXPECT_LE(frame->GetClientSize().y, 740);
+
+    const wxIconBundle icons = frame->GetIcons();
+    ASSERT_EQ(icons.GetIconCount(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(icons.GetIconByIndex(i).GetWidth(), 16 << i);
+
+    wxToolBar* toolBar = frame->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->GetName(), "ID_TOOLBAR1");
+    EXPECT_EQ(toolBar->GetId(), Frame::ID_TOOLBAR1);
+    EXPECT_TRUE(toolBar->HasFlag(wxTB_HORIZONTAL));
+    ASSERT_EQ(toolBar->GetToolsCount(), 2u);
+    const struct
+    {
+        wxWindowID id;
+        const char* label;
+        const char* shortHelp;
+        const char* longHelp;
+    } tools[] = {
+        {Frame::ID_TOOL_NEW_DATABASE, "New Database", "Create new database", "Create new, empty database"},
+        {Frame::ID_TOOL_OPEN_DATABASE, "Open Database", "Open Database", "Open existing database"},
+    };
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
+        EXPECT_EQ(tool->GetId(), tools[i].id);
+        EXPECT_EQ(tool->GetLabel(), tools[i].label);
+        EXPECT_EQ(tool->GetShortHelp(), tools[i].shortHelp);
+        EXPECT_EQ(tool->GetLongHelp(), tools[i].longHelp);
+        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << tools[i].label;
+        EXPECT_TRUE(tool->IsEnabled());
+    }
+
+    wxStatusBar* statusBar = frame->GetStatusBar();
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_EQ(statusBar->GetName(), "ID_STATUSBAR1");
+    EXPECT_EQ(statusBar->GetId(), Frame::ID_STATUSBAR1);
+    ASSERT_EQ(statusBar->GetFieldsCount(), 1);
+    EXPECT_EQ(statusBar->GetStatusWidth(0), -1);
+    EXPECT_EQ(statusBar->GetStatusStyle(0), wxSB_NORMAL);
+    CloseFrame(frame);
+}
+
+TEST_F(MainWindowTest, IdentifiersAreDistinctAndTakenInOrder)
+{
+    const wxWindowID ids[] = {Frame::ID_PANEL1,
+                              Frame::ID_PANEL2,
+                              Frame::ID_PANEL3,
+                              Frame::ID_NOTEBOOK1,
+                              Frame::ID_SPLITTERWINDOW1,
+                              Frame::ID_MENU_NEW_DATABASE,
+                              Frame::ID_MENU_OPEN_DATABASE,
+                              Frame::ID_MENU_IMPORT_XML,
+                              Frame::ID_MENU_IMPORT,
+                              Frame::ID_MENU_QUIT,
+                              Frame::ID_MENU_ABOUT,
+                              Frame::ID_STATUSBAR1,
+                              Frame::ID_TOOL_NEW_DATABASE,
+                              Frame::ID_TOOL_OPEN_DATABASE,
+                              Frame::ID_TOOLBAR1};
+    for (size_t i = 1; i < std::size(ids); ++i)
+        EXPECT_LT(ids[i - 1], ids[i]) << "identifier " << i;
+    // None may fall into the recent-file commands.
+    for (wxWindowID id : ids)
+        EXPECT_TRUE(id < wxID_FILE1 || id > wxID_FILE9) << id;
+}
+
+TEST_F(MainWindowTest, QuitFromTheMenuClosesTheWindowAndSavesTheConfiguration)
+{
+    Frame* frame = OpenFrame();
+    wxWeakRef<Frame> alive(frame);
+    wxCommandEvent quit(wxEVT_COMMAND_MENU_SELECTED, Frame::ID_MENU_QUIT);
+    frame->GetEventHandler()->ProcessEvent(quit);
+    test::PumpEvents();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(std::filesystem::exists(configPath));
+}
+
+TEST_F(MainWindowTest, FirstRunFileMenuEndsWithQuit)
+{
+    Frame* frame = OpenFrame();
+    const wxMenuItemList& items = frame->GetMenuBar()->GetMenu(0)->GetMenuItems();
+    EXPECT_EQ(items.size(), 6u);
+    EXPECT_EQ(items.back()->GetItemLabel(), "Quit\tAlt-F4");
+    EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
+    CloseFrame(frame);
+}
+
+/// The recent-file entries of the File menu: after Quit come a separator and one item per file.
+void ExpectRecentFilesInMenu(Frame* frame, const std::vector<std::string>& files)
+{
+    const wxMenu* fileMenu = frame->GetMenuBar()->GetMenu(0);
+    const wxMenuItemList& items = fileMenu->GetMenuItems();
+    ASSERT_EQ(items.size(), 7 + files.size());
+    auto item = items.begin();
+    std::advance(item, 5);
+    EXPECT_EQ((*item)->GetId(), Frame::ID_MENU_QUIT);
+    EXPECT_TRUE((*++item)->IsSeparator());
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        ++item;
+        EXPECT_EQ((*item)->GetId(), wxID_FILE1 + static_cast<int>(i));
+        EXPECT_EQ(frame->GetFileHistory().GetHistoryFile(i), files[i]);
+        const std::string name = wxFileName(files[i]).GetFullName().utf8_string();
+        EXPECT_NE((*item)->GetItemLabelText().utf8_string().find(name), std::string::npos)
+            << (*item)->GetItemLabelText() << " should name " << name;
+    }
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepTheNineNewestNewestFirst)
+{
+    Frame* frame = OpenFrame();
+    for (int i = 1; i <= 10; ++i)
+        frame->GetFileHistory().AddFileToHistory(Database(i));
+    std::vector<std::string> newestFirst;
+    for (int i = 10; i >= 2; --i)
+        newestFirst.push_back(Database(i));
+    ExpectRecentFilesInMenu(frame, newestFirst);
+    CloseFrame(frame);
+    EXPECT_EQ(SavedRecentFiles(), newestFirst);
+
+    // The next start shows the same list, and it stays disabled for import until a database opens.
+    frame = OpenFrame();
+    ExpectRecentFilesInMenu(frame, newestFirst);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(Frame::ID_MENU_IMPORT));
+    CloseFrame(frame);
+}
+
+TEST_F(MainWindowTest, ReopenedFileMovesToTheTopOnce)
+{
+    std::string stored;
+    for (int i = 1; i <= 9; ++i)
+        stored += "file" + std::to_string(i) + "=" + Database(10 - i) + "\n";
+    test::WriteFile(configPath, stored);
+
+    Frame* frame = OpenFrame();
+    frame->GetFileHistory().AddFileToHistory(Database(5));
+    const std::vector<std::string> expected = {Database(5), Database(9), Database(8),
+                                               Database(7), Database(6), Database(4),
+                                               Database(3), Database(2), Database(1)};
+    ExpectRecentFilesInMenu(frame, expected);
+    CloseFrame(frame);
+    EXPECT_EQ(SavedRecentFiles(), expected);
+}
+
+TEST_F(MainWindowTest, ShortListLeavesTheRemainingEntriesEmpty)
+{
+    Frame* frame = OpenFrame();
+    frame->GetFileHistory().AddFileToHistory(Database(1));
+    frame->GetFileHistory().AddFileToHistory(Database(2));
+    CloseFrame(frame);
+    EXPECT_EQ(SavedRecentFiles(),
+              std::vector<std::string>({Database(2), Database(1), "", "", "", "", "", "", ""}));
+}
+
+TEST_F(MainWindowTest, UserConfigurationGoesToTheXdgFolderEvenWhenItIsMissing)
+{
+    const std::string configHome = test::FakeHome() + "/.config";
+    std::filesystem::remove_all(configHome);
+    auto* frame = new Frame(nullptr, -1);
+    frame->GetFileHistory().AddFileToHistory(Database(1));
+    CloseFrame(frame);
+    const std::string userConfig = configHome + "/Tundravik.conf";
+    EXPECT_NE(test::ReadFile(userConfig).find("file1=" + Database(1)), std::string::npos) << userConfig;
+    std::filesystem::remove(userConfig);
+}
+
+} // namespace
