@@ -1,14 +1,38 @@
 #include "TundravikApp.h"
 
+#include "CommandLine.h"
 #include "TundravikFrame.h"
 
+#include <wx/cmdline.h>
 #include <wx/image.h>
 
 bool TundravikApp::OnInit()
 {
+    // The command line has been checked before the display was opened; this takes the file.
+    if (!wxApp::OnInit())
+        return false;
+    ShowMainWindow(*this, databaseToOpen);
+    return true;
+}
+
+void TundravikApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    DescribeCommandLine(parser);
+}
+
+bool TundravikApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    databaseToOpen = DatabaseToOpen(parser);
+    return true;
+}
+
+TundravikFrame* ShowMainWindow(wxApp& app, const std::string& database)
+{
     wxInitAllImageHandlers();
     auto* frame = new TundravikFrame(nullptr, -1);
     frame->Show();
-    SetTopWindow(frame);
-    return true;
+    app.SetTopWindow(frame);
+    if (!database.empty())
+        frame->OpenDatabase(database);
+    return frame;
 }

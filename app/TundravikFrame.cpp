@@ -1,13 +1,28 @@
 #include "TundravikFrame.h"
 
+#include "AboutInfo.h"
 #include "AppIcons.h"
+#include "DataSources.h"
+#include "FilePath.h"
+#include "obFactory.h"
+#include "wxImportXml.h"
+#include "wxPanelProcessing.h"
+#include "wxPanelSelect.h"
 
+#include <cstdio>
+#include <exception>
 #include <wx/artprov.h>
+#include <wx/busyinfo.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 // Taken in this order at start-up; handlers are bound by these values only.
 const wxWindowID TundravikFrame::ID_PANEL1 = wxNewId();
@@ -34,6 +49,27 @@ namespace
 {
 
 const int recentFileCount = 9;
+
+const char* const databaseWildcard = "Climate Observations database (*.clo)|*.clo|All files (*.*)|*.*";
+const char* const reportWildcard = "Obsidra XML file (*.xml)|*.xml|All files (*.*)|*.*";
+
+/// A message about the file at `path`, titled with that path.
+int ShowMessage(const wxString& text, const std::string& path, long style = wxOK | wxCENTRE)
+{
+    return wxMessageBox(text, FilePathText(path), style | wxICON_NONE, nullptr);
+}
+
+/// The paths the user chose in a file dialog, none when the dialog was cancelled.
+wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxString& defaultFile,
+                          const wxString& wildcard, long style)
+{
+    wxFileDialog dialog(parent, title, wxEmptyString, defaultFile, wildcard, style, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    wxArrayString paths;
+    if (dialog.ShowModal() == wxID_OK)
+        dialog.GetPaths(paths);
+    return paths;
+}
 
 wxConfig* CreateUserConfig()
 {
@@ -80,8 +116,19 @@ TundravikFrame::~TundravikFrame()
 
 void TundravikFrame::BuildPanelArea()
 {
-    // The splitter with the selection panel and the notebook of chart options and data sources
-    // goes here; until then the client area stays empty.
+    auto* splitter = new wxSplitterWindow(this, ID_SPLITTERWINDOW1, wxDefaultPosition, wxDefaultSize, wxSP_3D,
+                                          "ID_SPLITTERWINDOW1");
+    splitter->SetMinSize(wxSize(10, 10));
+    splitter->SetMinimumPaneSize(10);
+    selectPanel = new wxPanelSelect(splitter, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                                    "ID_PANEL1");
+    notebook = new wxNotebook(splitter, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0, "ID_NOTEBOOK1");
+    processingPanel = new wxPanelProcessing(notebook, ID_PANEL3, wxDefaultPosition, wxDefaultSize,
+                                            wxTAB_TRAVERSAL, "ID_PANEL3");
+    notebook->AddPage(processingPanel, _("Active Data Sources"), false);
+    splitter->SplitVertically(selectPanel, notebook, 0);
+    splitter->SetSashPosition(200);
+    splitter->Refresh();
 }
 
 void TundravikFrame::BuildMenuBar()
@@ -165,20 +212,150 @@ void TundravikFrame::LoadFileHistory()
 
 void TundravikFrame::NotifyPanels()
 {
-    // The panels draw their first, empty state once the data source registry tells them to.
+    // The panels draw their first, empty state once the registry's events arrive.
+    DataSources::Get().NotifyListeners();
 }
 
-void TundravikFrame::OnNewDatabase(wxCommandEvent&) {}
+template <class Work> void TundravikFrame::Guarded(const std::string& path, Work&& work)
+{
+    try
+    {
+        work();
+    }
+    catch (const std::exception& failure)
+    {
+        // A BEGIN or COMMIT the database refused (locked, read-only, full) or a report the
+        // importer could not take apart: what was committed before stays in the file.
+        ShowMessage(wxString::FromUTF8(failure.what()), path);
+        selectPanel->Reload();
+    }
+}
 
-void TundravikFrame::OnOpenDatabase(wxCommandEvent&) {}
+void TundravikFrame::OnNewDatabase(wxCommandEvent&)
+{
+    const wxArrayString paths =
+        ChooseFiles(this, _("New Climate Observations database"), "varnholt", databaseWildcard, wxFD_SAVE);
+    if (!paths.empty())
+        CreateDatabase(FilePathBytes(paths[0]));
+}
 
-void TundravikFrame::OnImportXml(wxCommandEvent&) {}
+void TundravikFrame::CreateDatabase(const std::string& path)
+{
+    Guarded(path,
+            [&]
+            {
+                if (wxFileName::FileExists(FilePathText(path)))
+                {
+                    if (ShowMessage("The file already exists, overwrite? ", path, wxOK | wxCANCEL) != wxOK)
+                        return;
+                    obFactory::instance().close();
+                    std::remove(path.c_str());
+                }
+                if (obFactory::instance().open(path) == nullptr)
+                {
+                    ShowMessage("Could not create database", path);
+                    return;
+                }
+                ShowDatabaseOpened(path);
+            });
+}
+
+void TundravikFrame::OnOpenDatabase(wxCommandEvent&)
+{
+    const wxArrayString paths = ChooseFiles(this, _("Select Climate Observations database"), wxEmptyString,
+                                            databaseWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (!paths.empty())
+        OpenDatabase(FilePathBytes(paths[0]));
+}
+
+void TundravikFrame::OnRecentFile(wxCommandEvent& event)
+{
+    const wxString path = fileHistory.GetHistoryFile(static_cast<size_t>(event.GetId() - wxID_FILE1));
+    if (!path.empty())
+        OpenDatabase(FilePathBytes(path));
+}
+
+void TundravikFrame::OpenDatabase(const std::string& path)
+{
+    Guarded(path,
+            [&]
+            {
+                if (!wxFileName::FileExists(FilePathText(path)))
+                {
+                    ShowMessage("The file does not exist: ", path);
+                    RemoveFromHistory(path);
+                    return;
+                }
+                if (obFactory::instance().open(path) == nullptr)
+                {
+                    ShowMessage("Could not open database ", path);
+                    RemoveFromHistory(path);
+                    return;
+                }
+                ShowDatabaseOpened(path);
+            });
+}
+
+void TundravikFrame::ShowDatabaseOpened(const std::string& path)
+{
+    fileHistory.AddFileToHistory(FilePathText(path));
+    fileMenu->Enable(fileMenu->FindItem("Import"), true);
+    SetTitle("Tundravik - " + FilePathText(path));
+    selectPanel->Reload();
+}
+
+void TundravikFrame::RemoveFromHistory(const std::string& path)
+{
+    const wxString text = FilePathText(path);
+    for (size_t i = 0; i < fileHistory.GetCount(); ++i)
+    {
+        if (fileHistory.GetHistoryFile(i) == text)
+        {
+            fileHistory.RemoveFileFromHistory(i);
+            return;
+        }
+    }
+}
+
+void TundravikFrame::OnImportXml(wxCommandEvent&)
+{
+    const wxArrayString paths = ChooseFiles(this, _("Import Obsidra XML file"), wxEmptyString, reportWildcard,
+                                            wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    for (const wxString& path : paths)
+        ImportXmlFile(FilePathBytes(path));
+}
+
+void TundravikFrame::ImportXmlFile(const std::string& path)
+{
+    sqlDatabase* database = obFactory::instance().database();
+    if (database == nullptr)
+    {
+        ShowMessage("Cannot not import XML, no database open", path);
+        return;
+    }
+    Guarded(path,
+            [&]
+            {
+                wxImportXml importer;
+                bool imported;
+                {
+                    wxBusyCursor hourglass;
+                    wxBusyInfo busy("Please wait, importing " + FilePathText(path), this);
+                    imported = importer.Import(database, path);
+                }
+                if (!imported)
+                    ShowMessage("Could not import XML, " + wxString::FromUTF8(importer.GetError()), path);
+                // Stations stored before a failure are there to choose as well.
+                selectPanel->Reload();
+            });
+}
 
 void TundravikFrame::OnQuit(wxCommandEvent&)
 {
     Close();
 }
 
-void TundravikFrame::OnAbout(wxCommandEvent&) {}
-
-void TundravikFrame::OnRecentFile(wxCommandEvent&) {}
+void TundravikFrame::OnAbout(wxCommandEvent&)
+{
+    wxAboutBox(MakeAboutInfo(), this);
+}

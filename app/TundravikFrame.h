@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
@@ -28,6 +29,15 @@ public:
 
     /// The recently opened database files, newest first.
     wxFileHistory& GetFileHistory() { return fileHistory; }
+    wxPanelSelect* GetSelectPanel() const { return selectPanel; }
+
+    /// New Database with the path the user chose: asks before replacing an existing file,
+    /// then makes the new, empty database the current one.
+    void CreateDatabase(const std::string& path);
+    /// Open Database, or a recent file: makes the database at `path` the current one.
+    void OpenDatabase(const std::string& path);
+    /// Imports one report into the current database and tells the user when it failed.
+    void ImportXmlFile(const std::string& path);
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -53,6 +63,13 @@ private:
     void BindCommands();
     void LoadFileHistory();
     void NotifyPanels();
+
+    /// After a successful New or Open: the database at `path` is the current one.
+    void ShowDatabaseOpened(const std::string& path);
+    void RemoveFromHistory(const std::string& path);
+    /// Runs one command's work; an exception that gets this far is shown, titled with
+    /// `path`, and the selection panel starts over, instead of ending the program.
+    template <class Work> void Guarded(const std::string& path, Work&& work);
 
     void OnNewDatabase(wxCommandEvent& event);
     void OnOpenDatabase(wxCommandEvent& event);

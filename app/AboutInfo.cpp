@@ -1,0 +1,31 @@
+#include "AboutInfo.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+
+// The maker's notice and addresses; the domains are the ones named in the description.
+const char* const ownerNotice = "(C) 2013-2024 Varnholt";
+const char* const makerDomain = "varnholt.no";
+const char* const instituteDomain = "klimainstitutt.no";
+const char* const serviceDomain = "obsidra.no";
+
+} // namespace
+
+wxAboutDialogInfo MakeAboutInfo()
+{
+    wxAboutDialogInfo info;
+    info.SetName(_("Tundravik"));
+    info.SetVersion(_("V1.1-04"));
+    info.SetCopyright(ownerNotice);
+    const wxString webSite = wxString("https://www.") + makerDomain;
+    info.SetWebSite(webSite, webSite);
+    info.SetDescription(
+        wxString("This software is offered to you as a freedom of information act by") + "\n" + makerDomain +
+        " (which is not affiliated with " + instituteDomain + " or " + serviceDomain + ")." +
+        "\n\nIn place of a legal notice, here is a blessing:" + "\n\nMay you do good and not evil." +
+        "\nMay you find forgiveness for yourself and forgive others." +
+        "\nMay you share freely, never taking more than you give.\n");
+    return info;
+}
