@@ -1,0 +1,77 @@
+#pragma once
+
+#include "DataSource.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class obTimeSeries;
+class wxWindow;
+
+/// The process-wide registry of what the chart shows: the chosen entries, the series
+/// computed from them and the windows to tell when they change.
+class DataSources
+{
+public:
+    /// Entries by key text; std::string compares bytes as unsigned values, shorter prefix first.
+    using SourceMap = std::map<std::string, DataSource>;
+    struct SeriesDelete
+    {
+        void operator()(obTimeSeries* series) const;
+    };
+    using SeriesList = std::vector<std::unique_ptr<obTimeSeries, SeriesDelete>>;
+
+    static DataSources& Get();
+
+    DataSources(const DataSources&) = delete;
+    DataSources& operator=(const DataSources&) = delete;
+
+    /// Adds a plain entry per station (present ones stay as they are), then recomputes.
+    void Add(const std::string& kind, const std::string& component, const std::set<std::string>& stations);
+    /// Removes the plain entries of these stations (running averages stay), then recomputes.
+    void Remove(const std::string& kind, const std::string& component, const std::set<std::string>& stations);
+    /// Adds each absent plain entry and removes each present one, then recomputes.
+    void Toggle(const std::string& kind, const std::string& component, const std::set<std::string>& stations);
+    void RemoveSource(const std::string& key);
+    void Clear();
+    /// Registers the entry unless its key is present; neither recomputes nor notifies.
+    void Insert(const DataSource& source);
+    /// The entry registered under `key`, or null.
+    const DataSource* Find(const std::string& key) const;
+
+    const SourceMap& Sources() const { return sources_; }
+    /// The series of the last Recompute, in key order. They live until the next Recompute or Clear.
+    const SeriesList& Series() const { return series_; }
+    size_t SeriesCount() const { return series_.size(); }
+
+    /// Reads every entry's series again from the open database and notifies the listeners.
+    /// Without an open database it only drops the series and tells no one.
+    void Recompute();
+    /// True when exactly one station has this name and its table of this kind exists.
+    bool HasData(const std::string& kind, const std::string& station) const;
+
+    /// Largest distance in days between two points that the chart still joins by a line.
+    double GetMaxGap() const { return maxGap_; }
+    void SetMaxGap(double gap) { maxGap_ = gap; }
+
+    void AddListener(wxWindow* window);
+    void RemoveListener(wxWindow* window);
+    /// Queues a paint event with identifier 0 to every listener.
+    void NotifyListeners();
+
+    /// Component code of the store's readers for `component` within `kind`, or -1 when the
+    /// kind has no such component.
+    static int ComponentCode(const std::string& kind, const std::string& component);
+
+private:
+    DataSources();
+    ~DataSources();
+
+    SourceMap sources_;
+    SeriesList series_;
+    std::set<wxWindow*> listeners_;
+    double maxGap_ = 31.0;
+};
