@@ -1,6 +1,13 @@
 #include "DataSources.h"
 
+#include "obFactory.h"
+#include "obStation.h"
+#include "obTempDay.h"
+#include "obTempMon.h"
+
+#include <wx/busyinfo.h>
 #include <wx/event.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 DataSources& DataSources::Get()
@@ -8,9 +15,6 @@ DataSources& DataSources::Get()
     static DataSources registry;
     return registry;
 }
-
-// STUB until the store is merged: no series can exist yet, so there is nothing to delete.
-void DataSources::SeriesDelete::operator()(obTimeSeries*) const {}
 
 DataSources::DataSources() = default;
 DataSources::~DataSources() = default;
@@ -84,13 +88,48 @@ int DataSources::ComponentCode(const std::string& kind, const std::string& compo
 
 void DataSources::Recompute()
 {
-    // STUB until the store is merged: no database can be open yet.
     series_.clear();
+    sqlDatabase* db = obFactory::instance().database();
+    if (!db)
+        return;
+    wxBusyCursor hourglass;
+    wxBusyInfo notice("Please wait, computing ... ");
+    for (const auto& entry : sources_)
+    {
+        const DataSource& source = entry.second;
+        const int code = ComponentCode(source.kind, source.component);
+        if (code < 0)
+            continue;
+        sqlRef ref;
+        if (!obStation::find_by_name(db, source.station, ref))
+            continue;
+        const int stno = obStation(ref).values().stno;
+        auto series =
+            std::make_unique<obTimeSeries>(source.station + ": " + source.kind + "--" + source.component);
+        const bool read = source.kind == kMonthlyTemperature
+                              ? obTempMon::read_series(db, stno, -1.0, -1.0, code, *series)
+                              : obTempDay::read_series(db, stno, -1.0, -1.0, code, *series);
+        if (!read)
+            continue;
+        if (source.runningAverage)
+            series_.emplace_back(series->running_average(source.days));
+        else
+            series_.push_back(std::move(series));
+    }
+    NotifyListeners();
 }
 
-bool DataSources::HasData(const std::string&, const std::string&) const
+bool DataSources::HasData(const std::string& kind, const std::string& station) const
 {
-    // STUB until the store is merged.
+    sqlDatabase* db = obFactory::instance().database();
+    sqlRef ref;
+    if (!db || !obStation::find_by_name(db, station, ref))
+        return false;
+    const int stno = obStation(ref).values().stno;
+    if (kind == kMonthlyTemperature)
+        return obTempMon(db, stno).exists();
+    if (kind == kDailyTemperature)
+        return obTempDay(db, stno).exists();
     return false;
 }
 

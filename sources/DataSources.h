@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSource.h"
+#include "obTimeSeries.h"
 
 #include <map>
 #include <memory>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-class obTimeSeries;
 class wxWindow;
 
 /// The process-wide registry of what the chart shows: the chosen entries, the series
@@ -18,11 +18,7 @@ class DataSources
 public:
     /// Entries by key text; std::string compares bytes as unsigned values, shorter prefix first.
     using SourceMap = std::map<std::string, DataSource>;
-    struct SeriesDelete
-    {
-        void operator()(obTimeSeries* series) const;
-    };
-    using SeriesList = std::vector<std::unique_ptr<obTimeSeries, SeriesDelete>>;
+    using SeriesList = std::vector<std::unique_ptr<obTimeSeries>>;
 
     static DataSources& Get();
 

@@ -116,9 +116,13 @@ wxPanelProcessing::~wxPanelProcessing()
 
 void wxPanelProcessing::OnSourcesChanged(wxPaintEvent& event)
 {
-    sourceList->Clear();
+    wxArrayString keys;
     for (const auto& entry : DataSources::Get().Sources())
-        sourceList->Append(ToDisplay(entry.first));
+        keys.push_back(ToDisplay(entry.first));
+    // Refilling the list makes GTK paint the panel again: refilling on every paint would never
+    // stop, and would wipe the user's selection many times a second.
+    if (keys != sourceList->GetStrings())
+        sourceList->Set(keys);
     event.Skip();
 }
 

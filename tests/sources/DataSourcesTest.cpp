@@ -2,6 +2,7 @@
 // entries, and Recompute has nothing to read.
 
 #include "DataSources.h"
+#include "RegisteredKeys.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,14 +12,6 @@ namespace
 
 const std::string daily = kDailyTemperature;
 const std::string monthly = kMonthlyTemperature;
-
-std::vector<std::string> Keys()
-{
-    std::vector<std::string> keys;
-    for (const auto& entry : DataSources::Get().Sources())
-        keys.push_back(entry.first);
-    return keys;
-}
 
 class DataSourcesTest : public testing::Test
 {
@@ -82,14 +75,15 @@ TEST_F(DataSourcesTest, KeepsEntriesInByteOrderDailyFirstPlainBeforeItsAverages)
     registry.Insert(DataSource(daily, "TAM", "\xD8STRE"));
     registry.Insert(DataSource(daily, "TAM", "A"));
     registry.Insert(DataSource(daily, "TAM", "B", true, 365.25));
-    EXPECT_EQ(Keys(), (std::vector<std::string>{
-                          "DAILY_TEMPERATURE-|-TAM-|-A",
-                          "DAILY_TEMPERATURE-|-TAM-|-B",
-                          "DAILY_TEMPERATURE-|-TAM-|-B-|-RAVG-30.00",
-                          "DAILY_TEMPERATURE-|-TAM-|-B-|-RAVG-365.25",
-                          "DAILY_TEMPERATURE-|-TAM-|-\xD8STRE", // a high byte sorts after every ASCII letter
-                          "MONTHLY_TEMPERATURE-|-TAM-|-B",
-                      }));
+    EXPECT_EQ(test::RegisteredKeys(),
+              (std::vector<std::string>{
+                  "DAILY_TEMPERATURE-|-TAM-|-A",
+                  "DAILY_TEMPERATURE-|-TAM-|-B",
+                  "DAILY_TEMPERATURE-|-TAM-|-B-|-RAVG-30.00",
+                  "DAILY_TEMPERATURE-|-TAM-|-B-|-RAVG-365.25",
+                  "DAILY_TEMPERATURE-|-TAM-|-\xD8STRE", // a high byte sorts after every ASCII letter
+                  "MONTHLY_TEMPERATURE-|-TAM-|-B",
+              }));
 }
 
 TEST_F(DataSourcesTest, InsertKeepsThePresentEntryOfAnEqualKey)
@@ -109,20 +103,20 @@ TEST_F(DataSourcesTest, AddRemoveAndToggleWorkOnPlainEntriesOnly)
     registry.Insert(DataSource(daily, "TAM", "A", true, 30));
     registry.Add(daily, "TAM", {"A", "B"});
     registry.Add(daily, "TAM", {"A"});
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A",
-                                                "DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00",
-                                                "DAILY_TEMPERATURE-|-TAM-|-B"}));
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A",
+                                                                "DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00",
+                                                                "DAILY_TEMPERATURE-|-TAM-|-B"}));
 
     registry.Remove(daily, "TAM", {"A", "C"});
     registry.Remove(monthly, "TAM", {"B"});
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00",
-                                                "DAILY_TEMPERATURE-|-TAM-|-B"}));
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00",
+                                                                "DAILY_TEMPERATURE-|-TAM-|-B"}));
 
     registry.Toggle(daily, "TAM", {"A", "B"});
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A",
-                                                "DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00"}));
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A",
+                                                                "DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00"}));
     registry.Toggle(daily, "TAM", {"A"});
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00"}));
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-A-|-RAVG-30.00"}));
 }
 
 TEST_F(DataSourcesTest, RemoveSourceAndClearEraseWholeEntries)
@@ -131,8 +125,9 @@ TEST_F(DataSourcesTest, RemoveSourceAndClearEraseWholeEntries)
     registry.Insert(DataSource(monthly, "TAX", "A", true, 3652.5));
     registry.RemoveSource("MONTHLY_TEMPERATURE-|-TAX-|-A");
     registry.RemoveSource("MONTHLY_TEMPERATURE-|-TAX-|-nobody");
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"MONTHLY_TEMPERATURE-|-TAX-|-A-|-RAVG-3652.50",
-                                                "MONTHLY_TEMPERATURE-|-TAX-|-B"}));
+    EXPECT_EQ(test::RegisteredKeys(),
+              (std::vector<std::string>{"MONTHLY_TEMPERATURE-|-TAX-|-A-|-RAVG-3652.50",
+                                        "MONTHLY_TEMPERATURE-|-TAX-|-B"}));
     registry.Clear();
     EXPECT_TRUE(registry.Sources().empty());
     EXPECT_EQ(registry.SeriesCount(), 0u);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace bench
+{
+
+/// A database file of its own under the temporary folder, removed at the end.
+class ScratchFile
+{
+public:
+    explicit ScratchFile(const std::string& name)
+        : path_((std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".clo"))
+                    .string())
+    {
+        std::filesystem::remove(path_);
+    }
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        std::filesystem::remove(path_ + "-journal", ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+/// Milliseconds taken by one call of `work`.
+template <class Work> double time_ms(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+inline void report(const char* what, double layer_ms, double direct_ms, double target)
+{
+    const double ratio = layer_ms / direct_ms;
+    std::printf("%-34s layer %9.2f ms   direct %9.2f ms   ratio %5.2f (target <= %.1f) %s\n", what, layer_ms,
+                direct_ms, ratio, target, ratio <= target ? "ok" : "MISSED");
+}
+
+} // namespace bench

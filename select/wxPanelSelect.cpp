@@ -1,0 +1,291 @@
+#include "wxPanelSelect.h"
+
+#include "DataSources.h"
+#include "StoredText.h"
+#include "obFactory.h"
+#include "obStation.h"
+#include "obTempDay.h"
+#include "obTempMon.h"
+
+#include <vector>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+const wxWindowID wxPanelSelect::ID_CHOICE1 = wxNewId();
+const wxWindowID wxPanelSelect::ID_CHOICE2 = wxNewId();
+const wxWindowID wxPanelSelect::ID_CHOICE3 = wxNewId();
+const wxWindowID wxPanelSelect::ID_CHECKBOX1 = wxNewId();
+const wxWindowID wxPanelSelect::ID_CHECKBOX2 = wxNewId();
+const wxWindowID wxPanelSelect::ID_LISTBOX1 = wxNewId();
+const wxWindowID wxPanelSelect::ID_BUTTON3 = wxNewId();
+const wxWindowID wxPanelSelect::ID_BUTTON1 = wxNewId();
+const wxWindowID wxPanelSelect::ID_BUTTON2 = wxNewId();
+
+namespace
+{
+
+const char* const monthlyComponents[] = {"TAM", "TAMA", "TAN", "TANM", "TAX", "TAXM"};
+const char* const dailyComponents[] = {"TAM", "TAN", "TAX"};
+
+/// Selects the item that equals `text` case for case (two counties may differ only in case;
+/// SetStringSelection would take the first that matches ignoring it), or none.
+void SelectExactly(wxChoice* choice, const wxString& text)
+{
+    choice->SetSelection(choice->FindString(text, true));
+}
+
+} // namespace
+
+wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&, long,
+                             const wxString&)
+{
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+
+    auto* sourceBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Data source && component"));
+    dataSourceChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                                    wxDefaultValidator, "ID_CHOICE1");
+    dataSourceChoice->Append(_(kMonthlyTemperature));
+    dataSourceChoice->Append(_(kDailyTemperature));
+    dataSourceChoice->SetSelection(0);
+    sourceBox->Add(dataSourceChoice, 0, wxALL | wxEXPAND, 5);
+    componentChoice = new wxChoice(this, ID_CHOICE2, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                                   wxDefaultValidator, "ID_CHOICE2");
+    sourceBox->Add(componentChoice, 0, wxALL | wxEXPAND, 5);
+    panelSizer->Add(sourceBox, 0, wxALL | wxEXPAND, 5);
+
+    auto* stationBox = new wxStaticBoxSizer(wxVERTICAL, this, _("County && Station"));
+    countyChoice = new wxChoice(this, ID_CHOICE3, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                                wxDefaultValidator, "ID_CHOICE3");
+    stationBox->Add(countyChoice, 0, wxALL | wxEXPAND, 5);
+    hideNoDataCheck = new wxCheckBox(this, ID_CHECKBOX1, _("Hide stations with no data"), wxDefaultPosition,
+                                     wxDefaultSize, 0, wxDefaultValidator, "ID_CHECKBOX1");
+    hideNoDataCheck->SetValue(true);
+    stationBox->Add(hideNoDataCheck, 0, wxALL | wxEXPAND, 5);
+    stickyCheck = new wxCheckBox(this, ID_CHECKBOX2, _("Enable \"sticky\" double clicks"), wxDefaultPosition,
+                                 wxDefaultSize, 0, wxDefaultValidator, "ID_CHECKBOX2");
+    stickyCheck->SetValue(false);
+    stationBox->Add(stickyCheck, 0, wxALL | wxEXPAND, 5);
+    stationList = new wxListBox(this, ID_LISTBOX1, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE,
+                                wxDefaultValidator, "ID_LISTBOX1");
+    stationBox->Add(stationList, 1, wxALL | wxEXPAND, 5);
+    panelSizer->Add(stationBox, 3, wxALL | wxEXPAND, 5);
+
+    auto* selectionBox = new wxStaticBoxSizer(wxVERTICAL, this, _("With selection"));
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    removeButton = new wxButton(this, ID_BUTTON3, _("Remove"), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "ID_BUTTON3");
+    buttonRow->Add(removeButton, 1, wxALL | wxEXPAND, 5);
+    buttonRow->AddSpacer(5);
+    addButton = new wxButton(this, ID_BUTTON1, _("Add"), wxDefaultPosition, wxDefaultSize, 0,
+                             wxDefaultValidator, "ID_BUTTON1");
+    buttonRow->Add(addButton, 1, wxALL | wxEXPAND, 5);
+    selectionBox->Add(buttonRow, 0, wxALL | wxEXPAND, 5);
+    panelSizer->Add(selectionBox, 0, wxALL | wxEXPAND, 5);
+
+    removeAllButton = new wxButton(this, ID_BUTTON2, _("Remove All"), wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, "ID_BUTTON2");
+    panelSizer->Add(removeAllButton, 0, wxALL | wxEXPAND, 5);
+
+    SetSizer(panelSizer);
+    panelSizer->Fit(this);
+    panelSizer->SetSizeHints(this);
+
+    Bind(wxEVT_CHOICE, &wxPanelSelect::OnDataSourceSelect, this, ID_CHOICE1);
+    Bind(wxEVT_CHOICE, &wxPanelSelect::OnStationFilterChange, this, ID_CHOICE3);
+    Bind(wxEVT_CHECKBOX, &wxPanelSelect::OnStationFilterChange, this, ID_CHECKBOX1);
+    Bind(wxEVT_LISTBOX_DCLICK, &wxPanelSelect::OnStationDoubleClick, this, ID_LISTBOX1);
+    Bind(wxEVT_BUTTON, &wxPanelSelect::OnAddClick, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &wxPanelSelect::OnRemoveClick, this, ID_BUTTON3);
+    Bind(wxEVT_BUTTON, &wxPanelSelect::OnRemoveAllClick, this, ID_BUTTON2);
+
+    Reload();
+}
+
+void wxPanelSelect::Reload()
+{
+    DataSources::Get().Clear();
+    DataSources::Get().NotifyListeners();
+    FillAll();
+    componentChoice->SetSelection(0);
+    countyChoice->SetSelection(0);
+    FillStations();
+}
+
+void wxPanelSelect::FillAll()
+{
+    FillComponents();
+    FillCounties();
+    FillStations();
+}
+
+void wxPanelSelect::FillComponents()
+{
+    const char* const* first;
+    const char* const* last;
+    switch (dataSourceChoice->GetSelection())
+    {
+    case 0:
+        first = std::begin(monthlyComponents), last = std::end(monthlyComponents);
+        DataSources::Get().SetMaxGap(32.0);
+        break;
+    case 1:
+        first = std::begin(dailyComponents), last = std::end(dailyComponents);
+        DataSources::Get().SetMaxGap(1.1);
+        break;
+    default:
+        return;
+    }
+    const int previous = componentChoice->GetSelection();
+    const wxString previousText = componentChoice->GetStringSelection();
+    componentChoice->Clear();
+    for (const char* const* component = first; component != last; ++component)
+        componentChoice->Append(*component);
+    if (previous != wxNOT_FOUND)
+        SelectExactly(componentChoice, previousText);
+}
+
+void wxPanelSelect::FillCounties()
+{
+    const int previous = countyChoice->GetSelection();
+    const wxString previousText = countyChoice->GetStringSelection();
+    countyChoice->Clear();
+    sqlDatabase* db = obFactory::instance().database();
+    if (!db)
+        return;
+    std::set<std::string> counties;
+    obStation::counties(db, counties);
+    for (const std::string& county : counties)
+        countyChoice->Append(ToDisplay(county));
+    if (previous != wxNOT_FOUND)
+        SelectExactly(countyChoice, previousText);
+}
+
+void wxPanelSelect::FillStations()
+{
+    const bool monthly = dataSourceChoice->GetSelection() == 0;
+    const bool hide = hideNoDataCheck->GetValue();
+    const std::string county = ToStored(countyChoice->GetStringSelection());
+    stationList->Clear();
+    sqlDatabase* db = obFactory::instance().database();
+    if (!db)
+        return;
+    std::vector<sqlRef> refs;
+    obStation::select_by_county(db, county, refs);
+    std::set<std::string> names;
+    for (const sqlRef& ref : refs)
+    {
+        const obStation station(ref);
+        if (hide)
+        {
+            const int stno = station.values().stno;
+            const bool exists = monthly ? obTempMon(db, stno).exists() : obTempDay(db, stno).exists();
+            if (!exists)
+                continue;
+        }
+        names.insert(station.values().name);
+    }
+    wxArrayString items;
+    items.reserve(names.size());
+    for (const std::string& name : names)
+        items.push_back(ToDisplay(name));
+    stationList->Append(items);
+}
+
+std::set<std::string> wxPanelSelect::GetSelectedStations() const
+{
+    std::set<std::string> stations;
+    wxArrayInt selected;
+    stationList->GetSelections(selected);
+    for (int index : selected)
+        stations.insert(ToStored(stationList->GetString(index)));
+    return stations;
+}
+
+void wxPanelSelect::DropStationsWithoutData(const std::string& kind, std::set<std::string>& stations)
+{
+    std::set<std::string> withoutData;
+    for (auto station = stations.begin(); station != stations.end();)
+    {
+        if (DataSources::Get().HasData(kind, *station))
+        {
+            ++station;
+        }
+        else
+        {
+            withoutData.insert(*station);
+            station = stations.erase(station);
+        }
+    }
+    if (withoutData.empty())
+        return;
+    wxString message;
+    for (const std::string& station : withoutData)
+        message += ToDisplay(station) + "\n";
+    wxMessageBox(message,
+                 "No " + ToDisplay(kind) + " data for station(s): ", wxOK | wxCENTRE | wxICON_INFORMATION,
+                 nullptr);
+}
+
+std::string wxPanelSelect::SelectedKind() const
+{
+    // The items are shown translated; the registry wants the untranslated texts.
+    switch (dataSourceChoice->GetSelection())
+    {
+    case 0:
+        return kMonthlyTemperature;
+    case 1:
+        return kDailyTemperature;
+    default:
+        return std::string();
+    }
+}
+
+std::string wxPanelSelect::SelectedComponent() const
+{
+    return ToStored(componentChoice->GetStringSelection());
+}
+
+void wxPanelSelect::OnDataSourceSelect(wxCommandEvent&)
+{
+    FillAll();
+}
+
+void wxPanelSelect::OnStationFilterChange(wxCommandEvent&)
+{
+    FillStations();
+}
+
+void wxPanelSelect::OnStationDoubleClick(wxCommandEvent&)
+{
+    const std::string kind = SelectedKind();
+    std::set<std::string> stations = GetSelectedStations();
+    DropStationsWithoutData(kind, stations);
+    if (!stickyCheck->GetValue())
+        DataSources::Get().Clear();
+    DataSources::Get().Toggle(kind, SelectedComponent(), stations);
+}
+
+void wxPanelSelect::OnAddClick(wxCommandEvent&)
+{
+    const std::string kind = SelectedKind();
+    std::set<std::string> stations = GetSelectedStations();
+    DropStationsWithoutData(kind, stations);
+    DataSources::Get().Add(kind, SelectedComponent(), stations);
+}
+
+void wxPanelSelect::OnRemoveClick(wxCommandEvent&)
+{
+    DataSources::Get().Remove(SelectedKind(), SelectedComponent(), GetSelectedStations());
+}
+
+void wxPanelSelect::OnRemoveAllClick(wxCommandEvent&)
+{
+    DataSources::Get().Clear();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <wx/panel.h>
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxListBox;
+
+/// Where the user picks a kind, a component, a county and a station and hands the choice
+/// to the data source registry. All its state lives in its controls and the registry.
+class wxPanelSelect : public wxPanel
+{
+public:
+    /// Only `parent` and `id` are used; the panel always has the default position and size.
+    wxPanelSelect(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+                  const wxString& name = wxPanelNameStr);
+
+    /// Starts over after the open database changed: empties the registry, tells its
+    /// listeners and refills every list from the database.
+    void Reload();
+    void FillAll();
+    /// The component codes of the chosen kind, keeping the chosen component when the new
+    /// kind has it; also sets the registry's gap threshold for the kind.
+    void FillComponents();
+    void FillCounties();
+    /// The station names of the chosen county, without those lacking a table of the chosen
+    /// kind while "Hide stations with no data" is checked.
+    void FillStations();
+    /// The selected station names as stored bytes.
+    std::set<std::string> GetSelectedStations() const;
+    /// Takes the stations without data of `kind` out of `stations` and names them in a
+    /// message box.
+    void DropStationsWithoutData(const std::string& kind, std::set<std::string>& stations);
+
+    wxChoice* dataSourceChoice;
+    wxChoice* componentChoice;
+    wxChoice* countyChoice;
+    wxCheckBox* hideNoDataCheck;
+    wxCheckBox* stickyCheck;
+    wxListBox* stationList;
+    wxButton* removeButton;
+    wxButton* addButton;
+    wxButton* removeAllButton;
+
+    static const wxWindowID ID_CHOICE1;
+    static const wxWindowID ID_CHOICE2;
+    static const wxWindowID ID_CHOICE3;
+    static const wxWindowID ID_CHECKBOX1;
+    static const wxWindowID ID_CHECKBOX2;
+    static const wxWindowID ID_LISTBOX1;
+    static const wxWindowID ID_BUTTON3;
+    static const wxWindowID ID_BUTTON1;
+    static const wxWindowID ID_BUTTON2;
+
+private:
+    std::string SelectedKind() const;
+    std::string SelectedComponent() const;
+
+    void OnDataSourceSelect(wxCommandEvent& event);
+    void OnStationFilterChange(wxCommandEvent& event);
+    void OnStationDoubleClick(wxCommandEvent& event);
+    void OnAddClick(wxCommandEvent& event);
+    void OnRemoveClick(wxCommandEvent& event);
+    void OnRemoveAllClick(wxCommandEvent& event);
+};

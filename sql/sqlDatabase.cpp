@@ -1,0 +1,125 @@
+#include "sqlDatabase.h"
+
+#include "sqlPrepared.h"
+#include "sqlQuery.h"
+#include "sqlRow.h"
+#include "sqlTable.h"
+
+#include <sqlite3.h>
+#include <vector>
+
+std::unique_ptr<sqlDatabase> sqlDatabase::open(const std::string& file_name)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open(file_name.c_str(), &handle) != SQLITE_OK)
+    {
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    std::unique_ptr<sqlDatabase> database(new sqlDatabase(handle, file_name));
+    // sqlite3_open accepts any file; only the first read tells that it is no database (or a
+    // cut-off one), and a connection to it would accept every later write only to fail it.
+    const int result = database->load_tables() & 0xff;
+    if (result == SQLITE_NOTADB || result == SQLITE_CORRUPT)
+    {
+        return nullptr;
+    }
+    return database;
+}
+
+sqlDatabase::sqlDatabase(sqlite3* handle, const std::string& file_name)
+    : handle_(handle), file_name_(file_name)
+{
+}
+
+sqlDatabase::~sqlDatabase()
+{
+    clear_tables();
+    clear_statements();
+    if (handle_ != nullptr)
+    {
+        sqlite3_close(handle_);
+        handle_ = nullptr;
+    }
+    file_name_.clear();
+}
+
+int sqlDatabase::load_tables()
+{
+    clear_tables();
+    std::vector<std::string> names;
+    int result = SQLITE_OK;
+    {
+        sqlPrepared query(this, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;",
+                          sqlPrepared::ONCE);
+        if (query.get() == nullptr)
+        {
+            return query.result();
+        }
+        while ((result = sqlite3_step(query.get())) == SQLITE_ROW)
+        {
+            const unsigned char* name = sqlite3_column_text(query.get(), 0);
+            names.emplace_back(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+        }
+    }
+    for (const auto& name : names)
+    {
+        tables_[name] = std::make_unique<sqlTable>(this, name);
+    }
+    return result == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle_);
+}
+
+void sqlDatabase::clear_tables()
+{
+    tables_.clear();
+}
+
+void sqlDatabase::clear_statements()
+{
+    for (auto& [sql, kept] : statements_)
+    {
+        sqlite3_finalize(kept.statement);
+    }
+    statements_.clear();
+}
+
+sqlTable* sqlDatabase::find_table(const std::string& name) const
+{
+    auto it = tables_.find(name);
+    return it == tables_.end() ? nullptr : it->second.get();
+}
+
+sqlTable* sqlDatabase::create_table(const std::string& name, const sqlRow& columns)
+{
+    if (sqlTable* table = find_table(name))
+    {
+        return table->columns().fits(columns) ? table : nullptr;
+    }
+    sqlQuery create(this, columns.create_sql(name));
+    if (!create.ok())
+    {
+        return nullptr;
+    }
+    auto& table = tables_[name];
+    table = std::make_unique<sqlTable>(this, name);
+    return table.get();
+}
+
+void sqlDatabase::drop_table(const std::string& name)
+{
+    sqlQuery drop(this, "DROP TABLE " + name + ";");
+    if (drop.ok())
+    {
+        tables_.erase(name);
+    }
+}
+
+bool sqlDatabase::last_failed_on_constraint() const
+{
+    return (last_result_ & 0xff) == SQLITE_CONSTRAINT;
+}
+
+std::string sqlDatabase::result_text(int code)
+{
+    return sqlite3_errstr(code);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class sqlRow;
+class sqlTable;
+
+/// One SQLite connection with a registry of one sqlTable per table of the file.
+class sqlDatabase
+{
+public:
+    using Tables = std::map<std::string, std::unique_ptr<sqlTable>>;
+
+    /// Opens the file, creating it if it does not exist; null when SQLite refuses it, including
+    /// a file that turns out on first read not to be a database.
+    static std::unique_ptr<sqlDatabase> open(const std::string& file_name);
+
+    sqlDatabase(const sqlDatabase&) = delete;
+    sqlDatabase& operator=(const sqlDatabase&) = delete;
+    virtual ~sqlDatabase();
+
+    sqlite3* handle() const { return handle_; }
+    std::string file_name() const { return file_name_; }
+
+    /// The registered table of that exact name, or null; the database keeps ownership.
+    sqlTable* find_table(const std::string& name) const;
+    /// The registered table, created first when the file lacks it; null when it cannot be
+    /// created or an existing table lacks one of `columns` (by name and type).
+    sqlTable* create_table(const std::string& name, const sqlRow& columns);
+    /// Drops the table in the file and, only if that worked, forgets its object.
+    void drop_table(const std::string& name);
+    const Tables& tables() const { return tables_; }
+
+    /// SQLite's extended result code of the last step the layer ran on this connection:
+    /// 0 after a success, the failing call's code otherwise.
+    int last_result() const { return last_result_; }
+    void set_last_result(int code) { last_result_ = code; }
+    /// True when the last step failed because the row broke a constraint (a duplicate key),
+    /// as opposed to a write that could not be done at all (read-only, locked, disk full).
+    bool last_failed_on_constraint() const;
+    /// SQLite's English text for a result code ("database is locked", "constraint failed").
+    static std::string result_text(int code);
+
+private:
+    friend class sqlPrepared;
+
+    struct CachedStatement
+    {
+        sqlite3_stmt* statement = nullptr;
+        bool busy = false;
+    };
+
+    sqlDatabase(sqlite3* handle, const std::string& file_name);
+    /// The result code of reading the table list (0 when it was read).
+    int load_tables();
+    void clear_tables();
+    void clear_statements();
+
+    sqlite3* handle_ = nullptr;
+    std::string file_name_;
+    Tables tables_;
+    // Prepared statements kept by SQL text, so that a statement run once per row is compiled once.
+    std::unordered_map<std::string, CachedStatement> statements_;
+    int last_result_ = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "sqlRef.h"
+#include "sqlRow.h"
+
+#include <string>
+#include <vector>
+
+class sqlDatabase;
+
+/// One table of the file: its column definitions, read from the file at construction, and
+/// the row operations on it. Owned by its sqlDatabase.
+class sqlTable
+{
+public:
+    sqlTable(sqlDatabase* database, const std::string& name);
+    sqlTable(const sqlTable&) = delete;
+    sqlTable& operator=(const sqlTable&) = delete;
+    virtual ~sqlTable() = default;
+
+    sqlDatabase* database() const { return database_; }
+    std::string name() const { return name_; }
+    /// The column definitions (names, type codes, key flags) as read from the file.
+    const sqlRow& columns() const { return columns_; }
+    sqlRow::Columns::const_iterator begin() const { return columns_.begin(); }
+    sqlRow::Columns::const_iterator end() const { return columns_.end(); }
+
+    /// The new row, or an empty reference when the row does not fit or the insert failed.
+    sqlRef insert_row(const sqlRow& row);
+    bool update_row(const sqlRef& ref, const sqlRow& row);
+    bool delete_row(const sqlRef& ref);
+    /// Fills the columns of `row` from the row `ref` names. True whenever `ref` is usable, even
+    /// when no row has that id (then `row` keeps its values).
+    bool read_row(const sqlRef& ref, sqlRow& row);
+    /// Appends the rows matching `where_text` (empty, or starting with WHERE) in SQLite's order;
+    /// true when at least one was appended.
+    bool select_rows(const std::string& where_text, std::vector<sqlRef>& refs);
+
+private:
+    void load_columns();
+
+    sqlDatabase* database_;
+    std::string name_;
+    sqlRow columns_;
+    std::string read_columns_;
+    std::string read_table_;
+    std::string read_sql_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+class sqlDatabase;
+
+/// Wraps a batch of writes in BEGIN / COMMIT. Both throw std::runtime_error on failure:
+/// BEGIN from the constructor, COMMIT from the destructor. While the stack is unwinding
+/// from another exception the destructor still commits but keeps a failure to itself,
+/// since a second exception would end the program.
+class sqlTransaction
+{
+public:
+    explicit sqlTransaction(sqlDatabase* database);
+    sqlTransaction(const sqlTransaction&) = delete;
+    sqlTransaction& operator=(const sqlTransaction&) = delete;
+    virtual ~sqlTransaction() noexcept(false);
+
+private:
+    void begin_transaction();
+    void end_transaction();
+
+    sqlDatabase* database_;
+    int uncaught_at_start_;
+};

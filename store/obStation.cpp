@@ -1,0 +1,126 @@
+#include "obStation.h"
+
+#include "sqlDatabase.h"
+#include "sqlQuote.h"
+#include "sqlRow.h"
+#include "sqlTable.h"
+
+namespace
+{
+
+sqlRow station_definition()
+{
+    sqlRow row;
+    row.add_column(sqlColumn("Stno", SQL_INTEGER, 1));
+    row.add_column(sqlColumn("Name", SQL_TEXT, 0));
+    row.add_column(sqlColumn("Vfrom", SQL_TEXT, 0));
+    row.add_column(sqlColumn("Vuntil", SQL_TEXT, 0));
+    row.add_column(sqlColumn("Altitude", SQL_REAL, 0));
+    row.add_column(sqlColumn("Latitude", SQL_REAL, 0));
+    row.add_column(sqlColumn("Longitude", SQL_REAL, 0));
+    row.add_column(sqlColumn("County", SQL_TEXT, 0));
+    row.add_column(sqlColumn("Region", SQL_TEXT, 0));
+    return row;
+}
+
+sqlTable* station_table(sqlDatabase* database)
+{
+    return database != nullptr ? database->find_table("obStation") : nullptr;
+}
+
+} // namespace
+
+obStation::obStation(const sqlRef& ref) : obObject(ref)
+{
+    load(ref);
+}
+
+bool obStation::save_values(const obStationValues& values, bool keep)
+{
+    sqlRow row = station_definition();
+    sqlTable* table = own_table(row);
+    set_ref(sqlRef(table, values.stno));
+    if (table == nullptr)
+    {
+        return false;
+    }
+    row.set_value(sqlColumn("Stno", values.stno, 0));
+    row.set_value(sqlColumn("Name", values.name, 0));
+    row.set_value(sqlColumn("Vfrom", values.valid_from, 0));
+    row.set_value(sqlColumn("Vuntil", values.valid_until, 0));
+    row.set_value(sqlColumn("County", values.county, 0));
+    row.set_value(sqlColumn("Region", values.region, 0));
+    row.set_value(sqlColumn("Altitude", values.altitude, 0));
+    row.set_value(sqlColumn("Latitude", values.latitude, 0));
+    row.set_value(sqlColumn("Longitude", values.longitude, 0));
+    const bool saved = insert(table, row);
+    if (keep)
+    {
+        values_ = values;
+    }
+    return saved;
+}
+
+bool obStation::load(const sqlRef& ref)
+{
+    sqlRow row = station_definition();
+    if (!read(ref, row))
+    {
+        return false;
+    }
+    values_.stno = row.column("Stno").integer32();
+    values_.name = row.column("Name").text();
+    values_.valid_from = row.column("Vfrom").text();
+    values_.valid_until = row.column("Vuntil").text();
+    values_.county = row.column("County").text();
+    values_.region = row.column("Region").text();
+    values_.altitude = row.column("Altitude").real();
+    values_.latitude = row.column("Latitude").real();
+    values_.longitude = row.column("Longitude").real();
+    return true;
+}
+
+bool obStation::select_where(sqlDatabase* database, const std::string& where_text, std::vector<sqlRef>& refs)
+{
+    sqlTable* table = station_table(database);
+    return table != nullptr && table->select_rows(where_text, refs);
+}
+
+bool obStation::select_all(sqlDatabase* database, std::vector<sqlRef>& refs)
+{
+    sqlTable* table = station_table(database);
+    if (table == nullptr)
+    {
+        return false;
+    }
+    table->select_rows("", refs);
+    return true;
+}
+
+bool obStation::select_by_county(sqlDatabase* database, const std::string& county, std::vector<sqlRef>& refs)
+{
+    // County and station names come from report files: as quoted literals they can never end
+    // the text early.
+    return select_where(database, "WHERE County=" + sql_quote(county), refs);
+}
+
+bool obStation::find_by_name(sqlDatabase* database, const std::string& name, sqlRef& ref)
+{
+    std::vector<sqlRef> refs;
+    if (!select_where(database, "WHERE Name=" + sql_quote(name), refs) || refs.size() != 1)
+    {
+        return false;
+    }
+    ref = refs.front();
+    return true;
+}
+
+void obStation::counties(sqlDatabase* database, std::set<std::string>& set)
+{
+    std::vector<sqlRef> refs;
+    select_all(database, refs);
+    for (const sqlRef& ref : refs)
+    {
+        set.insert(obStation(ref).values().county);
+    }
+}

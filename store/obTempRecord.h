@@ -1,0 +1,157 @@
+#pragma once
+
+#include "obObject.h"
+#include "obTimeSeries.h"
+#include "sqlDatabase.h"
+#include "sqlReadTransaction.h"
+#include "sqlRow.h"
+#include "sqlTable.h"
+
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+/// One value column of a temperature table and the field of the values record it holds.
+template <class Values> struct obValueColumn
+{
+    const char* name;
+    double Values::*field;
+};
+
+/// A day or a month of one station's temperatures, stored in the table named after the class
+/// and the station number. `Traits` gives the class name, the values record, its columns (JD,
+/// the key, first) and the column each component code reads.
+template <class Traits> class obTempRecord : public obObject
+{
+public:
+    using Values = typename Traits::Values;
+
+    obTempRecord(sqlDatabase* database, std::int32_t stno) : obObject(database), stno_(stno) {}
+    /// Loads the row `ref` names from this station's own table.
+    obTempRecord(std::int32_t stno, const sqlRef& ref) : obObject(ref), stno_(stno) { load(ref); }
+
+    std::string table_name() const override { return Traits::class_name + ("_" + std::to_string(stno_)); }
+    /// True when the station has a table of this kind.
+    bool exists() const { return database() != nullptr && database()->find_table(table_name()) != nullptr; }
+
+    /// Saves `values` as a new row; with `keep` the record also takes them over. A JD that the
+    /// table already holds is refused and the stored row stays as it was.
+    bool save_values(const Values& values, bool keep)
+    {
+        sqlRow row = definition();
+        sqlTable* table = own_table(row);
+        if (table == nullptr)
+        {
+            return false;
+        }
+        for (const auto& column : Traits::columns)
+        {
+            row.set_value(sqlColumn(column.name, values.*column.field, 0));
+        }
+        const bool saved = insert(table, row);
+        if (keep)
+        {
+            values_ = values;
+        }
+        return saved;
+    }
+    bool save() override { return save_values(values_, false); }
+    bool load(const sqlRef& ref) override
+    {
+        sqlRow row = definition();
+        if (!read(ref, row))
+        {
+            return false;
+        }
+        for (const auto& column : Traits::columns)
+        {
+            values_.*column.field = row.find(column.name)->real();
+        }
+        return true;
+    }
+
+    std::int32_t stno() const { return stno_; }
+    const Values& values() const { return values_; }
+
+    /// Appends the rows of the station's table matching `where_text`; false when the table does
+    /// not exist or nothing matched.
+    static bool select(sqlDatabase* database, std::int32_t stno, const std::string& where_text,
+                       std::vector<sqlRef>& refs)
+    {
+        sqlTable* table = obTempRecord(database, stno).own_table_if_any();
+        return table != nullptr && table->select_rows(where_text, refs);
+    }
+
+    /// Appends the points of one component (a code 0 to 5) between the exclusive bounds; a
+    /// bound of 0 or below is no bound. Values not above -273.15 are missing and left out.
+    /// True when `series` holds a point afterwards.
+    static bool read_series(sqlDatabase* database, std::int32_t stno, double from_jd, double to_jd,
+                            int component, obTimeSeries& series)
+    {
+        const sqlReadTransaction one_lock(database);
+        std::vector<sqlRef> refs;
+        select(database, stno, where_text(from_jd, to_jd), refs);
+        series.reserve(series.size() + refs.size());
+        double Values::*field = Traits::component(component);
+        for (const sqlRef& ref : refs)
+        {
+            const obTempRecord record(stno, ref);
+            if (field == nullptr)
+            {
+                continue;
+            }
+            const double value = record.values_.*field;
+            if (value > -273.15) // also false for NaN
+            {
+                series.append(obPoint{record.values_.jd, value});
+            }
+        }
+        return series.size() > 0;
+    }
+
+protected:
+    const char* class_name() const override { return Traits::class_name; }
+
+private:
+    static sqlRow definition()
+    {
+        sqlRow row;
+        for (const auto& column : Traits::columns)
+        {
+            row.add_column(sqlColumn(column.name, SQL_REAL, column.field == &Values::jd ? 1 : 0));
+        }
+        return row;
+    }
+
+    sqlTable* own_table_if_any() const
+    {
+        return database() != nullptr ? database()->find_table(table_name()) : nullptr;
+    }
+
+    static std::string where_text(double from_jd, double to_jd)
+    {
+        if (!(from_jd > 0) && !(to_jd > 0))
+        {
+            return "";
+        }
+        // Every digit of a bound counts: six significant digits would move a Julian day bound
+        // by up to five days.
+        std::ostringstream text;
+        text << std::setprecision(std::numeric_limits<double>::max_digits10) << " WHERE";
+        if (from_jd > 0)
+        {
+            text << " JD > " << from_jd;
+        }
+        if (to_jd > 0)
+        {
+            text << (from_jd > 0 ? " AND " : "") << " JD < " << to_jd;
+        }
+        return text.str();
+    }
+
+    std::int32_t stno_;
+    Values values_;
+};

@@ -1,0 +1,323 @@
+// The selection panel in a real window, against databases written through the store.
+
+#include "ClimateDatabase.h"
+#include "DataSources.h"
+#include "NotificationCounter.h"
+#include "RegisteredKeys.h"
+#include "Simulate.h"
+#include "StoredText.h"
+#include "obFactory.h"
+#include "support/GuiTest.h"
+#include "wxPanelSelect.h"
+
+#include <vector>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+namespace
+{
+
+const std::string daily = kDailyTemperature;
+const std::string monthly = kMonthlyTemperature;
+const std::string ostre = "\xD8STRE \xC3\xB8stre"; // capital as its Latin-1 byte, small letter as UTF-8
+const std::string ostfold = "\xD8STFOLD";
+
+/// Expects one message box, answers OK and keeps its title and text for the test to check.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+{
+public:
+    struct Seen
+    {
+        wxString title;
+        wxString message;
+    };
+    explicit ExpectMessage(Seen& seen) : seen_(&seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        seen_->title = dialog->GetTitle();
+        seen_->message = dialog->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    Seen* seen_;
+};
+
+std::vector<std::string> Items(const wxItemContainerImmutable* control)
+{
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < control->GetCount(); ++i)
+        items.push_back(ToStored(control->GetString(i)));
+    return items;
+}
+
+std::string Plain(const std::string& kind, const std::string& component, const std::string& station)
+{
+    return DataSource(kind, component, station).Key();
+}
+
+/// Stations of two counties: ALFA has both tables, BRAVO daily only, CHARLIE none, the two
+/// TWIN stations share a name; ØSTRE østre lives alone in ØSTFOLD.
+void FillStations(test::ClimateDatabase& db)
+{
+    db.AddStation(1, "ALFA", "AKERSHUS");
+    db.AddDays(1, 5);
+    db.AddMonths(1, 3);
+    db.AddStation(2, "BRAVO", "AKERSHUS");
+    db.AddDays(2, 5);
+    db.AddStation(3, "CHARLIE", "AKERSHUS");
+    db.AddStation(4, "TWIN", "AKERSHUS");
+    db.AddStation(5, "TWIN", "AKERSHUS");
+    db.AddDays(4, 5);
+    db.AddDays(5, 5);
+    db.AddStation(7, ostre, ostfold);
+    db.AddDays(7, 5);
+}
+
+class SelectPanelTest : public testing::Test
+{
+protected:
+    SelectPanelTest()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "select");
+        panel = new wxPanelSelect(frame, wxID_ANY);
+        counter = new test::NotificationCounter(frame);
+        counter->Delivered();
+    }
+    ~SelectPanelTest() override
+    {
+        frame->Destroy();
+        test::PumpEvents();
+        DataSources::Get().Clear();
+        obFactory::instance().close();
+    }
+    void UseDatabase()
+    {
+        db = std::make_unique<test::ClimateDatabase>();
+        FillStations(*db);
+        panel->Reload();
+        counter->Delivered();
+    }
+    void SelectStation(const std::string& name)
+    {
+        panel->stationList->SetSelection(panel->stationList->FindString(ToDisplay(name), true));
+    }
+
+    test::ScopedTimeZone zone{"UTC"};
+    std::unique_ptr<test::ClimateDatabase> db;
+    wxFrame* frame;
+    wxPanelSelect* panel;
+    test::NotificationCounter* counter;
+};
+
+TEST_F(SelectPanelTest, WithoutADatabaseShowsTheMonthlyComponentsOnly)
+{
+    EXPECT_EQ(panel->GetName(), "id");
+    EXPECT_EQ(Items(panel->dataSourceChoice), (std::vector<std::string>{monthly, daily}));
+    EXPECT_EQ(panel->dataSourceChoice->GetSelection(), 0);
+    EXPECT_EQ(Items(panel->componentChoice),
+              (std::vector<std::string>{"TAM", "TAMA", "TAN", "TANM", "TAX", "TAXM"}));
+    EXPECT_EQ(panel->componentChoice->GetStringSelection(), "TAM");
+    EXPECT_EQ(panel->countyChoice->GetCount(), 0u);
+    EXPECT_EQ(panel->stationList->GetCount(), 0u);
+    EXPECT_TRUE(panel->hideNoDataCheck->GetValue());
+    EXPECT_FALSE(panel->stickyCheck->GetValue());
+    EXPECT_DOUBLE_EQ(DataSources::Get().GetMaxGap(), 32.0);
+    for (const char* name : {"ID_CHOICE1", "ID_CHOICE2", "ID_CHOICE3", "ID_CHECKBOX1", "ID_CHECKBOX2",
+                             "ID_LISTBOX1", "ID_BUTTON1", "ID_BUTTON2", "ID_BUTTON3"})
+        EXPECT_NE(panel->FindWindow(name), nullptr) << name;
+
+    // Remove All still clears the registry; Add passes no station at all.
+    DataSources::Get().Insert(DataSource(daily, "TAM", "ALFA"));
+    test::Click(panel->addButton);
+    test::Click(panel->removeAllButton);
+    EXPECT_TRUE(test::RegisteredKeys().empty());
+}
+
+TEST_F(SelectPanelTest, ReloadEmptiesTheRegistryNotifiesAndFillsTheLists)
+{
+    test::ClimateDatabase database;
+    FillStations(database);
+    test::Choose(panel->componentChoice, 4);
+    DataSources::Get().Insert(DataSource(daily, "TAM", "ALFA"));
+    panel->Reload();
+    EXPECT_TRUE(test::RegisteredKeys().empty());
+    EXPECT_EQ(counter->Delivered(), 2); // Clear with a database, then the panel's own
+    EXPECT_EQ(Items(panel->countyChoice), (std::vector<std::string>{"AKERSHUS", ostfold}));
+    EXPECT_EQ(panel->countyChoice->GetSelection(), 0);
+    EXPECT_EQ(panel->componentChoice->GetStringSelection(), "TAM");
+    EXPECT_EQ(Items(panel->stationList), std::vector<std::string>{"ALFA"}); // monthly tables only
+    EXPECT_EQ(panel->stationList->GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(SelectPanelTest, ChangingTheKindRefillsComponentsAndStationsButRecomputesNothing)
+{
+    UseDatabase();
+    DataSources::Get().Add(monthly, "TAM", {"ALFA"});
+    counter->Delivered();
+
+    test::Choose(panel->dataSourceChoice, 1);
+    EXPECT_EQ(Items(panel->componentChoice), (std::vector<std::string>{"TAM", "TAN", "TAX"}));
+    EXPECT_EQ(panel->componentChoice->GetStringSelection(), "TAM");
+    EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "TWIN"}));
+    EXPECT_DOUBLE_EQ(DataSources::Get().GetMaxGap(), 1.1);
+    EXPECT_EQ(counter->Delivered(), 0);
+    EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{Plain(monthly, "TAM", "ALFA")});
+
+    struct Case
+    {
+        int monthlyComponent;
+        wxString dailySelection;
+    };
+    const Case cases[] = {{1, ""}, {3, ""}, {5, ""}, {2, "TAN"}, {4, "TAX"}};
+    for (const Case& c : cases)
+    {
+        test::Choose(panel->dataSourceChoice, 0);
+        EXPECT_DOUBLE_EQ(DataSources::Get().GetMaxGap(), 32.0);
+        panel->componentChoice->SetSelection(c.monthlyComponent);
+        test::Choose(panel->dataSourceChoice, 1);
+        EXPECT_EQ(panel->componentChoice->GetStringSelection(), c.dailySelection) << c.monthlyComponent;
+        EXPECT_EQ(panel->componentChoice->GetSelection() == wxNOT_FOUND, c.dailySelection.empty());
+    }
+}
+
+TEST_F(SelectPanelTest, UncheckingHideListsEveryStationOfTheCountyOnce)
+{
+    UseDatabase();
+    test::Toggle(panel->hideNoDataCheck, false);
+    EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "CHARLIE", "TWIN"}));
+    test::Toggle(panel->hideNoDataCheck, true);
+    EXPECT_EQ(Items(panel->stationList), std::vector<std::string>{"ALFA"});
+}
+
+TEST_F(SelectPanelTest, AddingStationsWithoutDataNamesThemAndAddsNothing)
+{
+    UseDatabase();
+    test::Toggle(panel->hideNoDataCheck, false);
+    struct Case
+    {
+        int kind;
+        const char* station;
+        const char* title;
+    };
+    const Case cases[] = {
+        {0, "CHARLIE", "No MONTHLY_TEMPERATURE data for station(s): "},
+        {0, "BRAVO", "No MONTHLY_TEMPERATURE data for station(s): "},
+        {1, "CHARLIE", "No DAILY_TEMPERATURE data for station(s): "},
+        {1, "TWIN", "No DAILY_TEMPERATURE data for station(s): "}, // two stations, so found by neither
+    };
+    for (const Case& c : cases)
+    {
+        test::Choose(panel->dataSourceChoice, c.kind);
+        SelectStation(c.station);
+        ExpectMessage::Seen seen;
+        wxTEST_DIALOG(test::Click(panel->addButton), ExpectMessage(seen));
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.message, wxString(c.station) + "\n");
+        EXPECT_TRUE(test::RegisteredKeys().empty()) << c.station;
+    }
+}
+
+TEST_F(SelectPanelTest, AddAndRemoveWorkOnTheChosenKindComponentAndStation)
+{
+    UseDatabase();
+    test::Choose(panel->dataSourceChoice, 1);
+    panel->componentChoice->SetSelection(2);
+    SelectStation("BRAVO");
+    test::Click(panel->addButton);
+    SelectStation("ALFA");
+    test::Click(panel->addButton);
+    EXPECT_EQ(test::RegisteredKeys(),
+              (std::vector<std::string>{Plain(daily, "TAX", "ALFA"), Plain(daily, "TAX", "BRAVO")}));
+    EXPECT_EQ(DataSources::Get().SeriesCount(), 2u);
+
+    DataSources::Get().Insert(DataSource(daily, "TAX", "ALFA", true, 2));
+    test::Click(panel->removeButton);
+    EXPECT_EQ(test::RegisteredKeys(),
+              (std::vector<std::string>{DataSource(daily, "TAX", "ALFA", true, 2).Key(),
+                                        Plain(daily, "TAX", "BRAVO")}));
+    test::Click(panel->removeAllButton);
+    EXPECT_TRUE(test::RegisteredKeys().empty());
+}
+
+TEST_F(SelectPanelTest, TheChosenCountyOutlivesARefillWhileItExists)
+{
+    UseDatabase();
+    test::Choose(panel->countyChoice, 1);
+    panel->FillAll();
+    EXPECT_EQ(ToStored(panel->countyChoice->GetStringSelection()), ostfold);
+
+    // Another database without that county; the old one closes first.
+    db.reset();
+    db = std::make_unique<test::ClimateDatabase>();
+    db->AddStation(1, "ALFA", "AKERSHUS");
+    panel->FillCounties();
+    EXPECT_EQ(Items(panel->countyChoice), std::vector<std::string>{"AKERSHUS"});
+    EXPECT_EQ(panel->countyChoice->GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(SelectPanelTest, CountiesDifferingOnlyInCaseKeepTheExactOne)
+{
+    db = std::make_unique<test::ClimateDatabase>();
+    db->AddStation(1, "ALFA", "Lund");
+    db->AddStation(2, "BRAVO", "LUND");
+    panel->Reload();
+    test::Choose(panel->countyChoice, 1); // byte order: "LUND" before "Lund"
+    panel->FillCounties();
+    EXPECT_EQ(panel->countyChoice->GetStringSelection(), "Lund");
+}
+
+TEST_F(SelectPanelTest, DoubleClickReplacesTheChartUnlessSticky)
+{
+    UseDatabase();
+    test::Choose(panel->dataSourceChoice, 1);
+    const std::string alfa = Plain(daily, "TAM", "ALFA");
+    const std::string bravo = Plain(daily, "TAM", "BRAVO");
+    DataSources::Get().Add(monthly, "TAM", {"ALFA"});
+    DataSources::Get().Insert(DataSource(daily, "TAM", "ALFA", true, 2));
+
+    test::DoubleClick(panel->stationList, 0);
+    EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{alfa});
+    test::DoubleClick(panel->stationList, 0);
+    EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{alfa});
+
+    test::Toggle(panel->stickyCheck, true);
+    test::DoubleClick(panel->stationList, 1);
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{alfa, bravo}));
+    test::DoubleClick(panel->stationList, 1);
+    EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{alfa});
+    test::DoubleClick(panel->stationList, 1);
+    test::DoubleClick(panel->stationList, 1);
+    EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{alfa});
+}
+
+TEST_F(SelectPanelTest, ANonStickyDoubleClickOnAStationWithoutDataStillClears)
+{
+    UseDatabase();
+    DataSources::Get().Add(monthly, "TAM", {"ALFA"});
+    test::Toggle(panel->hideNoDataCheck, false);
+    ExpectMessage::Seen seen;
+    wxTEST_DIALOG(test::DoubleClick(panel->stationList, 2), ExpectMessage(seen));
+    EXPECT_EQ(seen.message, "CHARLIE\n");
+    EXPECT_TRUE(test::RegisteredKeys().empty());
+}
+
+TEST_F(SelectPanelTest, AStationWithNorwegianLettersShowsIsSelectedAndGetsItsSeries)
+{
+    UseDatabase();
+    test::Choose(panel->dataSourceChoice, 1);
+    test::Choose(panel->countyChoice, 1);
+    EXPECT_EQ(panel->countyChoice->GetStringSelection(), wxString(L"\u00D8STFOLD"));
+    ASSERT_EQ(panel->stationList->GetCount(), 1u);
+    EXPECT_EQ(panel->stationList->GetString(0), wxString(L"\u00D8STRE \u00F8stre"));
+    panel->stationList->SetSelection(0);
+    EXPECT_EQ(panel->GetSelectedStations(), std::set<std::string>{ostre});
+    test::Click(panel->addButton);
+    EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{Plain(daily, "TAM", ostre)});
+    ASSERT_EQ(DataSources::Get().SeriesCount(), 1u);
+    EXPECT_EQ(DataSources::Get().Series()[0]->size(), 5u);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The registry against a real database: series read per entry, notifications queued to
+// listening windows, and the entries that give no series.
+
+#include "ClimateDatabase.h"
+#include "DataSources.h"
+#include "NotificationCounter.h"
+#include "obTimeSeries.h"
+#include "support/GuiTest.h"
+
+#include <memory>
+#include <vector>
+#include <wx/frame.h>
+
+namespace
+{
+
+const std::string daily = kDailyTemperature;
+const std::string monthly = kMonthlyTemperature;
+
+std::vector<double> Values(const obTimeSeries& series)
+{
+    std::vector<double> values;
+    for (const obPoint& point : series)
+        values.push_back(point.y);
+    return values;
+}
+
+std::vector<std::string> SeriesNames()
+{
+    std::vector<std::string> names;
+    for (const auto& series : DataSources::Get().Series())
+        names.push_back(series->name());
+    return names;
+}
+
+class RegistryTest : public testing::Test
+{
+protected:
+    RegistryTest()
+        : frame(new wxFrame(nullptr, wxID_ANY, "registry")), listener(new test::NotificationCounter(frame))
+    {
+    }
+    ~RegistryTest() override
+    {
+        DataSources::Get().Clear();
+        frame->Destroy();
+        test::PumpEvents();
+    }
+    int Delivered() { return listener->Delivered(); }
+
+    test::ScopedTimeZone zone{"UTC"};
+    DataSources& registry = DataSources::Get();
+    wxFrame* frame;
+    test::NotificationCounter* listener;
+};
+
+TEST_F(RegistryTest, WithoutADatabaseRecomputeTellsNoOne)
+{
+    registry.Recompute();
+    registry.Add(daily, "TAM", {"A"});
+    EXPECT_EQ(Delivered(), 0);
+    EXPECT_EQ(registry.SeriesCount(), 0u);
+}
+
+TEST_F(RegistryTest, AnEmptyRegistryWithADatabaseStillNotifiesOnce)
+{
+    test::ClimateDatabase db;
+    registry.Recompute();
+    EXPECT_EQ(registry.SeriesCount(), 0u);
+    EXPECT_EQ(Delivered(), 1);
+}
+
+TEST_F(RegistryTest, NotificationsArriveOnlyAfterTheHandlerReturnsAndStopWhenRemoved)
+{
+    test::ClimateDatabase db;
+    registry.NotifyListeners();
+    EXPECT_EQ(listener->Seen(), 0);
+    EXPECT_EQ(Delivered(), 1);
+
+    registry.AddListener(listener); // held once
+    registry.NotifyListeners();
+    EXPECT_EQ(Delivered(), 1);
+
+    registry.RemoveListener(listener);
+    registry.Recompute();
+    EXPECT_EQ(Delivered(), 0);
+    registry.AddListener(listener);
+}
+
+TEST_F(RegistryTest, EachComponentReadsItsOwnColumn)
+{
+    test::ClimateDatabase db;
+    db.AddStation(100, "A", "C");
+    db.AddDays(100, 3, 0.0);
+    db.AddMonths(100, 2, 100.0);
+    struct Case
+    {
+        const std::string& kind;
+        const char* component;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {daily, "TAM", {0, 1, 2}},     {daily, "TAN", {-10, -9, -8}}, {daily, "TAX", {10, 11, 12}},
+        {monthly, "TAM", {100, 101}},  {monthly, "TAMA", {101, 102}}, {monthly, "TAN", {102, 103}},
+        {monthly, "TANM", {103, 104}}, {monthly, "TAX", {104, 105}},  {monthly, "TAXM", {105, 106}},
+    };
+    for (const Case& c : cases)
+    {
+        registry.Clear();
+        registry.Add(c.kind, c.component, {"A"});
+        ASSERT_EQ(registry.SeriesCount(), 1u) << c.kind << " " << c.component;
+        EXPECT_EQ(registry.Series()[0]->name(), "A: " + c.kind + "--" + c.component);
+        EXPECT_EQ(Values(*registry.Series()[0]), c.values) << c.kind << " " << c.component;
+    }
+}
+
+TEST_F(RegistryTest, EntriesWithoutDataStayRegisteredWithoutASeries)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "DAYS", "C");
+    db.AddDays(1, 5);
+    db.AddStation(2, "MISSING", "C");
+    db.AddDays(2, 5, 0.0, true);
+    db.AddStation(3, "TWIN", "C");
+    db.AddStation(4, "TWIN", "C");
+    db.AddDays(3, 5);
+    db.AddDays(4, 5);
+
+    registry.Add(daily, "TAMA", {"DAYS"});   // no such daily component
+    registry.Add(daily, "", {"DAYS"});       // no component chosen
+    registry.Add(monthly, "TAM", {"DAYS"});  // no monthly table
+    registry.Add("HOURLY", "TAM", {"DAYS"}); // unknown kind
+    registry.Add(daily, "TAM", {"MISSING", "TWIN", "NOBODY"});
+    EXPECT_EQ(registry.Sources().size(), 7u);
+    EXPECT_EQ(registry.SeriesCount(), 0u);
+    EXPECT_EQ(Delivered(), 5);
+
+    struct Case
+    {
+        const std::string kind;
+        const char* station;
+        bool hasData;
+    };
+    const Case cases[] = {
+        {daily, "DAYS", true},     {monthly, "DAYS", false},
+        {"HOURLY", "DAYS", false}, {daily, "MISSING", true}, // a table of missing values is still a table
+        {daily, "TWIN", false},    {daily, "NOBODY", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(registry.HasData(c.kind, c.station), c.hasData) << c.kind << " " << c.station;
+}
+
+TEST_F(RegistryTest, SeriesFollowKeyOrderWithAveragesBesideTheirPlainSeries)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    db.AddDays(1, 40);
+    db.AddMonths(1, 3);
+    registry.Insert(DataSource(monthly, "TAM", "A"));
+    registry.Insert(DataSource(daily, "TAM", "A", true, 10));
+    registry.Insert(DataSource(daily, "TAM", "A"));
+    registry.Recompute();
+    EXPECT_EQ(SeriesNames(),
+              (std::vector<std::string>{"A: DAILY_TEMPERATURE--TAM", "A: DAILY_TEMPERATURE--TAM-RAVG-10",
+                                        "A: MONTHLY_TEMPERATURE--TAM"}));
+    ASSERT_EQ(registry.SeriesCount(), 3u);
+    EXPECT_EQ(registry.Series()[0]->size(), 40u);
+    // A 10-day window first covers enough days at the 11th point; one average per point after.
+    EXPECT_EQ(registry.Series()[1]->size(), 30u);
+}
+
+TEST_F(RegistryTest, WindowsOfZeroOrLessGiveNoAveragedPointsAndDoNotHang)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    db.AddDays(1, 20);
+    registry.Insert(DataSource(daily, "TAM", "A", true, 0));
+    registry.Insert(DataSource(daily, "TAM", "A", true, -30));
+    registry.Recompute();
+    for (const auto& series : registry.Series())
+        EXPECT_EQ(series->size(), 0u) << series->name();
+    EXPECT_EQ(Delivered(), 1);
+}
+
+TEST_F(RegistryTest, AStationWithNorwegianLettersIsFoundByItsStoredBytes)
+{
+    test::ClimateDatabase db;
+    const std::string name = "\xD8STRE \xC3\xB8stre"; // capital as its Latin-1 byte, small letter as UTF-8
+    db.AddStation(7, name, "\xC3\x98stfold");
+    db.AddDays(7, 4);
+    EXPECT_TRUE(registry.HasData(daily, name));
+    registry.Add(daily, "TAX", {name});
+    ASSERT_EQ(registry.SeriesCount(), 1u);
+    EXPECT_EQ(registry.Series()[0]->name(), name + ": DAILY_TEMPERATURE--TAX");
+    EXPECT_EQ(registry.Series()[0]->size(), 4u);
+}
+
+TEST_F(RegistryTest, ClearDropsEveryEntryAndSeries)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    db.AddDays(1, 3);
+    registry.Add(daily, "TAM", {"A"});
+    ASSERT_EQ(registry.SeriesCount(), 1u);
+    Delivered();
+    registry.Clear();
+    EXPECT_TRUE(registry.Sources().empty());
+    EXPECT_EQ(registry.SeriesCount(), 0u);
+    EXPECT_EQ(Delivered(), 1);
+}
+
+} // namespace

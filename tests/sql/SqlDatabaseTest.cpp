@@ -1,0 +1,167 @@
+#include "sqlDatabase.h"
+#include "sqlQuery.h"
+#include "sqlRow.h"
+#include "sqlTable.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace
+{
+
+class SqlDatabaseTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<sqlDatabase> open(const std::string& name = "data.clo")
+    {
+        return sqlDatabase::open(dir.file(name));
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(SqlDatabaseTest, NewFileIsCreatedEmpty)
+{
+    auto database = open();
+    ASSERT_NE(database, nullptr);
+    EXPECT_TRUE(database->tables().empty());
+    EXPECT_EQ(database->find_table("obStation"), nullptr);
+    EXPECT_EQ(database->file_name(), dir.file("data.clo"));
+    database.reset();
+    EXPECT_TRUE(test::ReadFile(dir.file("data.clo")).empty()); // no table is made by opening
+}
+
+TEST_F(SqlDatabaseTest, RegistryLoadsTablesInNameOrderWithColumns)
+{
+    {
+        auto database = open();
+        ASSERT_TRUE(sqlQuery(database.get(), "CREATE TABLE zeta (a INTEGER);").ok());
+        ASSERT_TRUE(sqlQuery(database.get(),
+                             "CREATE TABLE Alpha (k2 INTEGER, v REAL, k1 TEXT, w VARCHAR(9), "
+                             "b BLOB, f FLOAT, d DOUBLE, n, lower varchar(9), PRIMARY KEY (k1, k2));")
+                        .ok());
+        ASSERT_TRUE(sqlQuery(database.get(), "CREATE VIEW beta AS SELECT * FROM zeta;").ok());
+    }
+    auto database = open();
+    ASSERT_NE(database, nullptr);
+    std::vector<std::string> names;
+    for (const auto& [name, table] : database->tables())
+    {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "zeta"})); // byte order, views left out
+
+    const sqlRow& columns = database->find_table("Alpha")->columns();
+    struct Expected
+    {
+        const char* name;
+        int type;
+        int key;
+    };
+    // The first key column met in result order is 1, a further one 2.
+    const Expected expected[] = {
+        {"k2", SQL_INTEGER, 1}, {"v", SQL_REAL, 0}, {"k1", SQL_TEXT, 2}, {"w", SQL_TEXT, 0},
+        {"b", SQL_BLOB, 0},     {"f", SQL_REAL, 0}, {"d", SQL_REAL, 0},  {"n", SQL_NONE, 0},
+        {"lower", SQL_NONE, 0}}; // the type search is case-sensitive
+    ASSERT_EQ(columns.size(), std::size(expected));
+    for (const auto& e : expected)
+    {
+        const sqlColumn* column = columns.find(e.name);
+        ASSERT_NE(column, nullptr) << e.name;
+        EXPECT_EQ(column->type(), e.type) << e.name;
+        EXPECT_EQ(column->key(), e.key) << e.name;
+    }
+}
+
+TEST_F(SqlDatabaseTest, FilesThatAreNoDatabaseDoNotOpen)
+{
+    std::string real;
+    {
+        auto database = open("real.clo");
+        sqlQuery(database.get(), "CREATE TABLE a (x INTEGER); CREATE TABLE b (y REAL);");
+    }
+    real = test::ReadFile(dir.file("real.clo"));
+    ASSERT_GT(real.size(), 4096u);
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"short text", "hello\n"},
+        {"long text", std::string(5000, 'x')},
+        {"header only", real.substr(0, 50)},
+        {"cut after first page", real.substr(0, 4096)},
+    };
+    for (const auto& [what, bytes] : cases)
+    {
+        test::WriteFile(dir.file("bad.clo"), bytes);
+        EXPECT_EQ(open("bad.clo"), nullptr) << what;
+        EXPECT_EQ(test::ReadFile(dir.file("bad.clo")), bytes) << what; // left as it was
+    }
+    EXPECT_EQ(sqlDatabase::open(dir.file("missing-folder/x.clo")), nullptr);
+    test::WriteFile(dir.file("empty.clo"), "");
+    EXPECT_NE(open("empty.clo"), nullptr); // an empty file is an empty database
+}
+
+TEST_F(SqlDatabaseTest, CreateTableFitTest)
+{
+    auto database = open();
+    sqlRow definition;
+    definition.add_column(sqlColumn("JD", SQL_REAL, 1));
+    definition.add_column(sqlColumn("TAM", SQL_REAL, 0));
+    sqlTable* table = database->create_table("t", definition);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(database->find_table("t"), table);
+    EXPECT_EQ(table->columns().find("JD")->key(), 1);
+
+    sqlRow fewer; // a table may have more columns than asked for
+    fewer.add_column(sqlColumn("TAM", SQL_REAL, 0));
+    EXPECT_EQ(database->create_table("t", fewer), table);
+
+    sqlRow other_type;
+    other_type.add_column(sqlColumn("TAM", SQL_TEXT, 0));
+    EXPECT_EQ(database->create_table("t", other_type), nullptr);
+
+    sqlRow missing = definition;
+    missing.add_column(sqlColumn("TAX", SQL_REAL, 0));
+    EXPECT_EQ(database->create_table("t", missing), nullptr);
+    EXPECT_EQ(table->columns().size(), 2u); // file untouched
+
+    // Made behind the registry's back: CREATE TABLE fails, so there is no table to hand out.
+    ASSERT_TRUE(sqlQuery(database.get(), "CREATE TABLE hidden (JD REAL);").ok());
+    EXPECT_EQ(database->create_table("hidden", definition), nullptr);
+    EXPECT_EQ(database->find_table("hidden"), nullptr);
+
+    EXPECT_EQ(database->create_table("bad name", definition), nullptr);
+}
+
+TEST_F(SqlDatabaseTest, DropTable)
+{
+    auto database = open();
+    sqlRow definition;
+    definition.add_column(sqlColumn("a", SQL_INTEGER, 0));
+    ASSERT_NE(database->create_table("t", definition), nullptr);
+    database->drop_table("unknown"); // not in the file: nothing changes
+    EXPECT_NE(database->find_table("t"), nullptr);
+    database->drop_table("t");
+    EXPECT_EQ(database->find_table("t"), nullptr);
+    EXPECT_NE(database->create_table("t", definition), nullptr);
+}
+
+TEST_F(SqlDatabaseTest, FailedTextKeepsMessageAndCode)
+{
+    auto database = open();
+    sqlQuery bad(database.get(), "SELEC nothing;");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("syntax error"), std::string::npos);
+    EXPECT_EQ(bad.result_code(), SQLITE_ERROR);
+    EXPECT_EQ(database->last_result(), SQLITE_ERROR);
+
+    sqlQuery nowhere(nullptr, "SELECT 1;");
+    EXPECT_FALSE(nowhere.ok());
+
+    sqlQuery good(database.get(), "SELECT 1;");
+    EXPECT_TRUE(good.ok());
+    EXPECT_TRUE(good.error().empty());
+    EXPECT_EQ(database->last_result(), SQLITE_OK);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "RunningAverage.h"
+#include "obTimeSeries.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+obTimeSeries days(const std::vector<double>& xs, const std::string& name = "S")
+{
+    obTimeSeries series(name);
+    for (double x : xs)
+    {
+        series.append(obPoint{x, x}); // y equals the day
+    }
+    return series;
+}
+
+std::vector<double> range(double from, double to)
+{
+    std::vector<double> xs;
+    for (double x = from; x <= to; ++x)
+    {
+        xs.push_back(x);
+    }
+    return xs;
+}
+
+TEST(RunningAverage, ThousandDaysWindowTen)
+{
+    const auto average = days(range(0, 999)).running_average(10);
+    ASSERT_EQ(average->size(), 990u); // from the 11th point on, one per point
+    for (std::size_t i = 0; i < average->size(); ++i)
+    {
+        obPoint p;
+        average->point(i, p);
+        const double newest = 10.0 + i;
+        EXPECT_DOUBLE_EQ(p.y, newest - 5.0) << i; // mean of the last 11 days
+        EXPECT_DOUBLE_EQ(p.x, newest - 10.0 + 5.0) << i;
+    }
+}
+
+TEST(RunningAverage, CentreOnHalfDays)
+{
+    obTimeSeries series("S");
+    series.append(obPoint{100.0, 1.0});
+    series.append(obPoint{109.5, 4.0});
+    const auto average = series.running_average(10);
+    ASSERT_EQ(average->size(), 1u);
+    obPoint p;
+    average->point(0, p);
+    EXPECT_DOUBLE_EQ(p.x, 104.5); // 9 whole days, halved
+    EXPECT_DOUBLE_EQ(p.y, 2.5);
+}
+
+TEST(RunningAverage, GapStopsOutputUntilTheWindowIsCoveredAgain)
+{
+    std::vector<double> xs = range(0, 100);
+    const std::vector<double> after = range(120, 200);
+    xs.insert(xs.end(), after.begin(), after.end());
+    const auto average = days(xs).running_average(10);
+    std::vector<double> outputs_for; // newest day of each output point
+    for (const obPoint& p : *average)
+    {
+        outputs_for.push_back(p.x + 5.0);
+    }
+    auto produced = [&](double day)
+    { return std::find(outputs_for.begin(), outputs_for.end(), day) != outputs_for.end(); };
+    EXPECT_TRUE(produced(100));
+    for (double day = 120; day <= 129; ++day)
+    {
+        EXPECT_FALSE(produced(day)) << day;
+    }
+    EXPECT_TRUE(produced(130));
+    EXPECT_EQ(average->size(), 91u + 71u);
+}
+
+TEST(RunningAverage, FirstOutputAfterNinetyPercentOfAYear)
+{
+    const auto average = days(range(0, 800)).running_average(365.24);
+    obPoint first;
+    ASSERT_TRUE(average->point(0, first));
+    // The first point more than 328.716 days after the start is day 329.
+    EXPECT_DOUBLE_EQ(first.y, 329.0 / 2.0);
+    EXPECT_DOUBLE_EQ(first.x, 164.5);
+}
+
+TEST(RunningAverage, Names)
+{
+    const std::pair<double, const char*> cases[] = {{365.24, "S-RAVG-365.24"},
+                                                    {30, "S-RAVG-30"},
+                                                    {3652.5, "S-RAVG-3652.5"},
+                                                    {0, "S-RAVG-0"},
+                                                    {-7, "S-RAVG--7"}};
+    for (const auto& [window, name] : cases)
+    {
+        EXPECT_EQ(days({1, 2}).running_average(window)->name(), name);
+    }
+}
+
+TEST(RunningAverage, WindowsThatCoverNothingGiveAnEmptySeries)
+{
+    const obTimeSeries series = days(range(0, 50));
+    for (double window : {0.0, -1.0, -365.25, double(NAN)})
+    {
+        EXPECT_EQ(series.running_average(window)->size(), 0u) << window;
+    }
+    EXPECT_EQ(days({}).running_average(10)->size(), 0u);
+    EXPECT_EQ(series.size(), 51u); // the source is left alone
+
+    RunningAverage negative(-1);
+    negative.add(obPoint{1, 1});
+    negative.add(obPoint{2, 2});
+    double out = 42;
+    EXPECT_FALSE(negative.value(out));
+    EXPECT_EQ(out, 42);
+    EXPECT_EQ(negative.centre(), 0.0);
+}
+
+TEST(RunningAverage, SumFollowsTheWindow)
+{
+    // Large values leaving the window must not stay in the sum.
+    obTimeSeries series("S");
+    for (int i = 0; i <= 40; ++i)
+    {
+        series.append(obPoint{double(i), i < 10 ? 1e6 : 1.0});
+    }
+    const auto average = series.running_average(10);
+    obPoint last;
+    ASSERT_TRUE(average->point(average->size() - 1, last));
+    EXPECT_DOUBLE_EQ(last.y, 1.0);
+}
+
+} // namespace
