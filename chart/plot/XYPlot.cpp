@@ -1,0 +1,125 @@
+#include "XYPlot.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr double kLegendSpacing = 8.0;
+
+} // namespace
+
+XYPlot::XYPlot() = default;
+XYPlot::~XYPlot() = default;
+
+void XYPlot::AddObjects(std::unique_ptr<XYDataset> dataset, std::unique_ptr<NumberAxis> verticalAxis,
+                        std::unique_ptr<NumberAxis> horizontalAxis)
+{
+    dataset_ = std::move(dataset);
+    verticalAxis_ = std::move(verticalAxis);
+    horizontalAxis_ = std::move(horizontalAxis);
+    verticalAxis_->AddObserver(this);
+    horizontalAxis_->AddObserver(this);
+    verticalAxis_->UpdateBounds(*dataset_);
+    horizontalAxis_->UpdateBounds(*dataset_);
+    FireEvent([this](PlotObserver& observer) { observer.PlotChanged(*this); });
+}
+
+void XYPlot::SetLegend(std::unique_ptr<Legend> legend)
+{
+    legend_ = std::move(legend);
+    FireEvent([this](PlotObserver& observer) { observer.PlotChanged(*this); });
+}
+
+void XYPlot::AxisChanged(NumberAxis&)
+{
+    FireEvent([this](PlotObserver& observer) { observer.PlotChanged(*this); });
+}
+
+wxRect2DDouble XYPlot::PlaceLegend(ChartDC& dc, wxRect2DDouble& rect) const
+{
+    Extent size = legend_->GetSize(dc, *dataset_, rect.m_width);
+    if (size.width <= 0 || size.height <= 0)
+        return wxRect2DDouble();
+    double x = rect.m_x + (rect.m_width - size.width) / 2;
+    if (legend_->GetHorizPosition() == wxLEFT)
+        x = rect.m_x;
+    else if (legend_->GetHorizPosition() == wxRIGHT)
+        x = rect.GetRight() - size.width;
+    double taken = size.height + dc.Dip(kLegendSpacing);
+    double y = rect.GetBottom() - size.height;
+    if (legend_->GetVertPosition() == wxTOP)
+    {
+        y = rect.m_y;
+        rect.m_y += taken;
+    }
+    rect.m_height = std::max(0.0, rect.m_height - taken);
+    return wxRect2DDouble(x, y, size.width, size.height);
+}
+
+void XYPlot::Draw(ChartDC& dc, const wxRect2DDouble& rect)
+{
+    if (!dataset_ || !verticalAxis_ || !horizontalAxis_)
+        return;
+    verticalAxis_->UpdateBounds(*dataset_);
+    horizontalAxis_->UpdateBounds(*dataset_);
+
+    wxRect2DDouble room = rect;
+    wxRect2DDouble legendRect;
+    if (legend_)
+        legendRect = PlaceLegend(dc, room);
+
+    // The vertical axis takes a column at its side, the horizontal one a strip below or
+    // above; the outer labels of each reach half a label beyond the data area's ends.
+    double columnWidth = verticalAxis_->GetExtent(dc);
+    double stripHeight = horizontalAxis_->GetExtent(dc);
+    double sideOverhang = horizontalAxis_->GetOverhang(dc);
+    double endOverhang = verticalAxis_->GetOverhang(dc);
+    double left = room.GetLeft(), right = room.GetRight();
+    double top = room.GetTop(), bottom = room.GetBottom();
+    if (verticalAxis_->GetLocation() == AXIS_RIGHT)
+    {
+        right -= std::max(columnWidth, sideOverhang);
+        left += sideOverhang;
+    }
+    else
+    {
+        left += std::max(columnWidth, sideOverhang);
+        right -= sideOverhang;
+    }
+    if (horizontalAxis_->GetLocation() == AXIS_TOP)
+    {
+        top += std::max(stripHeight, endOverhang);
+        bottom -= endOverhang;
+    }
+    else
+    {
+        bottom -= std::max(stripHeight, endOverhang);
+        top += endOverhang;
+    }
+    dataArea_ = wxRect2DDouble(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+
+    dc.gc.SetPen(*wxTRANSPARENT_PEN);
+    dc.gc.SetBrush(*wxWHITE_BRUSH);
+    dc.gc.DrawRectangle(dataArea_.m_x, dataArea_.m_y, dataArea_.m_width, dataArea_.m_height);
+    verticalAxis_->DrawGrid(dc, dataArea_);
+    horizontalAxis_->DrawGrid(dc, dataArea_);
+
+    if (XYLineRenderer* renderer = dataset_->GetRenderer())
+    {
+        dc.gc.PushState();
+        dc.gc.Clip(dataArea_.m_x, dataArea_.m_y, dataArea_.m_width, dataArea_.m_height);
+        renderer->Draw(dc, dataArea_, *horizontalAxis_, *verticalAxis_, *dataset_);
+        dc.gc.PopState();
+    }
+
+    wxRect2DDouble frame = PixelAligned(dataArea_);
+    dc.gc.SetPen(wxPen(wxColour(120, 120, 120), 1, wxPENSTYLE_SOLID));
+    dc.gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.gc.DrawRectangle(frame.m_x, frame.m_y, frame.m_width, frame.m_height);
+    verticalAxis_->Draw(dc, dataArea_);
+    horizontalAxis_->Draw(dc, dataArea_);
+
+    if (legend_ && legendRect.m_width > 0)
+        legend_->Draw(dc, legendRect, *dataset_);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <wx/panel.h>
+
+class wxButton;
+class wxCheckBox;
+class wxDateEvent;
+class wxDatePickerCtrl;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxChartPanelGraph;
+
+/// The chart page: a strip of chart options above the chart view. Every applied change of
+/// an option, every paint and every registry notification rebuilds the chart.
+class wxPanelGraph : public wxPanel
+{
+public:
+    /// Only `parent` and `id` are used; the panel always has the default position and size.
+    wxPanelGraph(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize);
+    ~wxPanelGraph() override;
+
+    /// Copies the controls into the chart view's options and rebuilds the chart.
+    void ApplyOptions();
+    /// Sets the controls from the chart view's options.
+    void LoadOptions();
+
+    wxPanel* optionsPanel;
+    wxSpinCtrl* xLabelsSpin;
+    wxSpinCtrl* yLabelsSpin;
+    wxSpinCtrl* lineWidthSpin;
+    wxCheckBox* daysCheck;
+    wxCheckBox* symbolsCheck;
+    wxCheckBox* dateLowCheck;
+    wxDatePickerCtrl* dateLowPicker;
+    wxCheckBox* dateHighCheck;
+    wxDatePickerCtrl* dateHighPicker;
+    wxCheckBox* valueLowCheck;
+    wxSpinCtrl* valueLowSpin;
+    wxCheckBox* valueHighCheck;
+    wxSpinCtrl* valueHighSpin;
+    wxButton* bitmapButton;
+    wxButton* tableButton;
+    wxChartPanelGraph* chartView;
+
+    static const wxWindowID ID_PANEL1;
+    static const wxWindowID ID_SPINCTRL1;
+    static const wxWindowID ID_SPINCTRL2;
+    static const wxWindowID ID_SPINCTRL3;
+    static const wxWindowID ID_CHECKBOX3;
+    static const wxWindowID ID_CHECKBOX4;
+    static const wxWindowID ID_CHECKBOX1;
+    static const wxWindowID ID_DATEPICKERCTRL1;
+    static const wxWindowID ID_CHECKBOX2;
+    static const wxWindowID ID_DATEPICKERCTRL2;
+    static const wxWindowID ID_CHECKBOX5;
+    static const wxWindowID ID_SPINCTRL4;
+    static const wxWindowID ID_CHECKBOX6;
+    static const wxWindowID ID_SPINCTRL5;
+    static const wxWindowID ID_BUTTON1;
+    static const wxWindowID ID_BUTTON2;
+
+private:
+    void UpdateEnabling();
+    void CheckDateRange();
+
+    void OnSpinChange(wxSpinEvent& event);
+    void OnCheckClick(wxCommandEvent& event);
+    void OnDateChange(wxDateEvent& event);
+    void OnBitmapClick(wxCommandEvent& event);
+    void OnTableClick(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,326 @@
+// The chart view against a real registry: how series become series of the chart, the
+// options of a rebuild, the pixels drawn and the clipboard exports.
+
+#include "ChartFixture.h"
+#include "JulianDay.h"
+#include "StoredText.h"
+#include "XYClimateDataSet.h"
+
+#include <memory>
+#include <regex>
+#include <wx/frame.h>
+
+namespace
+{
+
+const wxColour kBlue(0, 0, 255), kRed(255, 0, 0), kBlack(0, 0, 0), kGreen(0, 255, 0), kCyan(0, 255, 255);
+
+obTimeSeries Series(const std::string& name, const std::vector<double>& days)
+{
+    obTimeSeries series(name);
+    for (double day : days)
+        series.append(obPoint{day, day / 10});
+    return series;
+}
+
+class ChartViewTest : public testing::Test
+{
+protected:
+    ChartViewTest()
+        : frame(new wxFrame(nullptr, wxID_ANY, "chart", wxDefaultPosition, wxSize(900, 600))),
+          view(new wxChartPanelGraph(frame, wxID_ANY))
+    {
+        frame->Show();
+        PumpEvents();
+    }
+    ~ChartViewTest() override
+    {
+        DataSources::Get().Clear();
+        DataSources::Get().SetMaxGap(31.0);
+        frame->Destroy();
+        PumpEvents();
+    }
+    void PumpEvents() { test::PumpEvents(); }
+    void Rebuild()
+    {
+        view->RebuildChart();
+        PumpEvents();
+    }
+    const XYPlot& Plot() const { return view->GetChart()->GetPlot(); }
+    const XYClimateDataSet& Dataset() const
+    {
+        return dynamic_cast<const XYClimateDataSet&>(*Plot().GetDataset());
+    }
+    wxImage Drawn() const { return view->GetBackBuffer().ConvertToImage(); }
+
+    test::ScopedTimeZone zone{"UTC0"};
+    wxFrame* frame;
+    wxChartPanelGraph* view;
+};
+
+TEST_F(ChartViewTest, StartsWithTheDocumentedOptionsAndNoChart)
+{
+    const ChartSettings& settings = view->chartSettings;
+    EXPECT_EQ(settings.xLabelCount, 9);
+    EXPECT_EQ(settings.yLabelCount, 11);
+    EXPECT_EQ(settings.lineWidth, 1);
+    EXPECT_DOUBLE_EQ(settings.dateLow, 2415020.5);
+    EXPECT_EQ(settings.dateHigh, -1.0);
+    EXPECT_FALSE(settings.showDays);
+    EXPECT_FALSE(settings.showSymbols);
+    EXPECT_EQ(settings.valueLow, -1000000.0);
+    EXPECT_EQ(settings.valueHigh, -1000000.0);
+    EXPECT_EQ(view->GetChart(), nullptr);
+}
+
+TEST_F(ChartViewTest, GapsWiderThanTheLargestJoinedGapBreakTheLine)
+{
+    DataSources::Get().SetMaxGap(31.0);
+    view->chartSettings.dateLow = -1.0;
+    struct Case
+    {
+        std::vector<double> days;
+        double dateLow;
+        std::set<XYClimateDataSet::Break> breaks;
+    };
+    const Case cases[] = {
+        {{10, 11, 50}, -1.0, {{0, 1}}},
+        {{10, 41}, -1.0, {}}, // exactly the gap: still joined
+        {{10, 42, 43, 100}, -1.0, {{0, 0}, {0, 2}}},
+        {{10, 11, 50, 51}, 0.0, {{0, 1}}},  // a limit of 0 is off
+        {{10, 11, 50, 51}, 20.0, {}},       // the first kept point never breaks
+        {{10, 11, 50, 90}, 20.0, {{0, 0}}}, // indices count kept points only
+    };
+    for (const Case& c : cases)
+    {
+        view->serieCount = 0;
+        view->chartSettings.dateLow = c.dateLow;
+        XYClimateDataSet dataset;
+        obTimeSeries series = Series("S", c.days);
+        view->AddSeriesToDataset(series, dataset);
+        EXPECT_EQ(dataset.GetBreaks(), c.breaks) << "first day " << c.days.front() << ", low " << c.dateLow;
+    }
+}
+
+TEST_F(ChartViewTest, ASerieKeepsThePointsInsideTheDateLimitsBoundsIncluded)
+{
+    view->chartSettings.dateLow = 11;
+    view->chartSettings.dateHigh = 50;
+    view->serieCount = 3; // breaks and names go to the serie the dataset is about to get
+    XYClimateDataSet dataset;
+    for (int i = 0; i < 3; ++i)
+        dataset.AddSerie(std::make_unique<XYSerie>(std::vector<double>{1, 1}.data(), 1));
+    obTimeSeries series = Series("\xD8st A: DAILY_TEMPERATURE--TAM", {10, 11, 30, 49.5, 50, 51});
+    view->AddSeriesToDataset(series, dataset);
+
+    ASSERT_EQ(view->serieCount, 4);
+    ASSERT_EQ(dataset.GetSerieCount(), 4u);
+    std::vector<double> kept;
+    for (std::size_t i = 0; i < dataset.GetCount(3); ++i)
+        kept.push_back(dataset.GetX(3, i));
+    EXPECT_EQ(kept, (std::vector<double>{11, 30, 49.5, 50}));
+    EXPECT_EQ(dataset.GetSerieName(3), " " + ToDisplay("\xD8st A: DAILY_TEMPERATURE--TAM") + " ");
+    EXPECT_DOUBLE_EQ(view->valueMin, 1.1);
+    EXPECT_DOUBLE_EQ(view->valueMax, 5.0);
+}
+
+TEST_F(ChartViewTest, ASeriesWithoutPointsInTheLimitsAddsNothing)
+{
+    view->chartSettings.dateLow = 100;
+    view->serieCount = 1;
+    view->valueMin = -7;
+    view->valueMax = 7;
+    XYClimateDataSet dataset;
+    obTimeSeries series = Series("S", {10, 11, 99.99});
+    view->AddSeriesToDataset(series, dataset);
+    EXPECT_EQ(view->serieCount, 1);
+    EXPECT_EQ(dataset.GetSerieCount(), 0u);
+    EXPECT_EQ(view->valueMin, -7);
+    EXPECT_EQ(view->valueMax, 7);
+}
+
+TEST_F(ChartViewTest, ValueAxisBoundsComeFromTheDataTheLimitsOrTheSentinels)
+{
+    test::ClimateDatabase db;
+    test::AddStationSeries(db, 1, "A", {{2451545, -3}, {2451546, 8}, {2451547, 2}});
+    struct Case
+    {
+        double dateLow, valueLow, valueHigh, expectedMin, expectedMax;
+    };
+    const Case cases[] = {
+        {2415020.5, -1000000, -1000000, -3, 8},
+        {2415020.5, 0, -1000000, 0, 8}, // low limit only: up to the largest value
+        {2415020.5, -40, 40, -40, 40},
+        {2451600, -1000000, -1000000, 1e32, -1e32}, // nothing inside the dates
+        {2451600, -40, -1000000, -40, -1e32},
+    };
+    for (const Case& c : cases)
+    {
+        view->chartSettings.dateLow = c.dateLow;
+        view->chartSettings.valueLow = c.valueLow;
+        view->chartSettings.valueHigh = c.valueHigh;
+        Rebuild();
+        ASSERT_NE(view->GetChart(), nullptr);
+        const NumberAxis& axis = *Plot().GetVerticalAxis();
+        EXPECT_EQ(axis.GetMinValue(), c.expectedMin) << c.dateLow << " " << c.valueLow << " " << c.valueHigh;
+        EXPECT_EQ(axis.GetMaxValue(), c.expectedMax) << c.dateLow << " " << c.valueLow << " " << c.valueHigh;
+    }
+}
+
+TEST_F(ChartViewTest, DefaultOptionsGiveMonthLabelsElevenValuesAndThinLinesWithoutSymbols)
+{
+    test::ClimateDatabase db;
+    test::AddStationSeries(db, 1, "A", {{2415000, 1}, {JulianDayOfLocalDate(1995, 7, 14), 2}, {2451545, 3}});
+    Rebuild();
+    ASSERT_NE(view->GetChart(), nullptr);
+    EXPECT_EQ(view->GetChart()->GetTitle(), "Tundravik - https://tundravik.example");
+    const NumberAxis& dates = *Plot().GetHorizontalAxis();
+    EXPECT_EQ(dates.GetLabelCount(), 9u);
+    EXPECT_EQ(dates.GetMinValue(), JulianDayOfLocalDate(1995, 7, 14)); // the 1899 point is left out
+    EXPECT_EQ(dates.GetMaxValue(), 2451545);
+    wxString first;
+    dates.GetLabel(0, first);
+    EXPECT_EQ(first, "1995-07");
+    for (std::size_t step = 0; !dates.IsEnd(step); ++step)
+    {
+        wxString label;
+        dates.GetLabel(step, label);
+        EXPECT_TRUE(std::regex_match(label.utf8_string(), std::regex("\\d{4}-\\d{2}"))) << label;
+    }
+    EXPECT_EQ(Plot().GetVerticalAxis()->GetLabelCount(), 11u);
+    const XYLineRenderer& renderer = *Plot().GetDataset()->GetRenderer();
+    EXPECT_EQ(renderer.GetSeriePen(0).GetWidth(), 1);
+    EXPECT_FALSE(renderer.GetDrawSymbols());
+    EXPECT_TRUE(renderer.GetDrawLines());
+
+    view->chartSettings.showDays = true;
+    Rebuild();
+    Plot().GetHorizontalAxis()->GetLabel(0, first);
+    EXPECT_EQ(first, "1995-07-14");
+}
+
+TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesAndComesRoundAfterFive)
+{
+    test::ClimateDatabase db;
+    // S0 sorts first but has nothing after 1900: it takes no colour.
+    test::AddStationSeries(db, 10, "S0", {{2400000, 0}, {2400001, 0}});
+    for (int i = 1; i <= 6; ++i)
+        test::AddStationSeries(db, i, "S" + std::to_string(i), {{2451545, 2.0 * i}, {2451570, 2.0 * i}});
+    view->chartSettings.lineWidth = 3;
+    // Lines along the bounds would be half hidden by the frame.
+    view->chartSettings.valueLow = 0;
+    view->chartSettings.valueHigh = 14;
+    Rebuild();
+
+    ASSERT_EQ(Dataset().GetSerieCount(), 6u);
+    const wxColour expected[] = {kBlue, kRed, kBlack, kGreen, kCyan, kBlue};
+    wxImage image = Drawn();
+    for (std::size_t serie = 0; serie < 6; ++serie)
+    {
+        EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie).GetColour(), expected[serie]) << serie;
+        EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie).GetWidth(), 3);
+        EXPECT_EQ(Dataset().GetSerieName(serie),
+                  " S" + std::to_string(serie + 1) + ": DAILY_TEMPERATURE--TAM ");
+        wxPoint middle = test::PixelOf(*view, 2451557, 2.0 * (serie + 1));
+        EXPECT_TRUE(test::ColourNear(image, middle, expected[serie]))
+            << "serie " << serie << " at " << middle.x << "," << middle.y << " "
+            << test::ColourAt(image, middle.x, middle.y).GetAsString(wxC2S_HTML_SYNTAX);
+    }
+}
+
+TEST_F(ChartViewTest, NoLineIsDrawnAcrossARecordedBreak)
+{
+    test::ClimateDatabase db;
+    DataSources::Get().SetMaxGap(1.1);
+    test::AddStationSeries(db, 1, "A", {{2451545, 5}, {2451546, 5}, {2451600, 5}, {2451601, 5}});
+    test::AddStationSeries(db, 2, "B", {{2451545, 1}, {2451601, 1}});
+    view->chartSettings.lineWidth = 3;
+    view->chartSettings.valueLow = 0;
+    view->chartSettings.valueHigh = 6;
+    Rebuild();
+
+    EXPECT_EQ(Dataset().GetBreaks(), (std::set<XYClimateDataSet::Break>{{0, 1}, {1, 0}}));
+    wxImage image = Drawn();
+    EXPECT_TRUE(test::ColourNear(image, test::PixelOf(*view, 2451545.5, 5), kBlue));
+    EXPECT_TRUE(test::ColourNear(image, test::PixelOf(*view, 2451600.5, 5), kBlue));
+    EXPECT_TRUE(test::OnlyGreyNear(image, test::PixelOf(*view, 2451573, 5)));
+    EXPECT_TRUE(test::OnlyGreyNear(image, test::PixelOf(*view, 2451573, 1)));
+
+    // With a gap wide enough, the same points are one line each.
+    DataSources::Get().SetMaxGap(100);
+    Rebuild();
+    EXPECT_TRUE(Dataset().GetBreaks().empty());
+    image = Drawn();
+    EXPECT_TRUE(test::ColourNear(image, test::PixelOf(*view, 2451573, 5), kBlue));
+    EXPECT_TRUE(test::ColourNear(image, test::PixelOf(*view, 2451573, 1), kRed));
+}
+
+TEST_F(ChartViewTest, AnEmptyRegistryShowsNoChart)
+{
+    wxImage fresh = Drawn();
+    Rebuild();
+    EXPECT_EQ(view->GetChart(), nullptr);
+    for (int x = 0; x < fresh.GetWidth(); x += 37)
+        for (int y = 0; y < fresh.GetHeight(); y += 29)
+            ASSERT_EQ(test::ColourAt(fresh, x, y), wxColour(211, 211, 211)) << x << "," << y;
+
+    test::ClimateDatabase db;
+    test::AddStationSeries(db, 1, "A", {{2451545, 5}, {2451546, 6}});
+    Rebuild();
+    ASSERT_NE(view->GetChart(), nullptr);
+    DataSources::Get().Clear();
+    Rebuild();
+    EXPECT_EQ(view->GetChart(), nullptr);
+}
+
+TEST_F(ChartViewTest, TableExportJoinsSeriesByPointIndex)
+{
+    test::ClimateDatabase db;
+    test::AddStationSeries(db, 1, "A", {{2451544.5, -3.25}, {2451545.5, 0.5}, {2451546.5, 10}});
+    test::AddStationSeries(db, 2, "B", {{2440587.5, 1.0005}});
+    view->chartSettings.dateLow = 2451545; // the export ignores the chart's limits
+    view->CopyTableToClipboard();
+    EXPECT_EQ(test::ClipboardText(), "A: DAILY_TEMPERATURE--TAM-JD\tA: DAILY_TEMPERATURE--TAM-YYYY-MM-DD\tA: "
+                                     "DAILY_TEMPERATURE--TAM-Value\t"
+                                     "B: DAILY_TEMPERATURE--TAM-JD\tB: DAILY_TEMPERATURE--TAM-YYYY-MM-DD\tB: "
+                                     "DAILY_TEMPERATURE--TAM-Value\n"
+                                     "2451544.500\t2000-01-01\t-3.250\t2440587.500\t1970-01-01\t1.000\n"
+                                     "2451545.500\t2000-01-02\t0.500\t \t \t \n"
+                                     "2451546.500\t2000-01-03\t10.000\t \t \t \n");
+}
+
+TEST_F(ChartViewTest, TableExportOfAnEmptyRegistryLeavesTheClipboardAlone)
+{
+    test::PutClipboardText("untouched");
+    view->CopyTableToClipboard();
+    EXPECT_EQ(test::ClipboardText(), "untouched");
+}
+
+TEST_F(ChartViewTest, BitmapExportCopiesTheBackBuffer)
+{
+    test::ClimateDatabase db;
+    test::AddStationSeries(db, 1, "A", {{2451545, 5}, {2451546, 6}});
+    Rebuild();
+    view->CopyBitmapToClipboard();
+
+    wxBitmapDataObject data;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    bool got = wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(got);
+    wxImage copied = data.GetBitmap().ConvertToImage();
+    wxImage drawn = Drawn();
+    ASSERT_EQ(copied.GetSize(), drawn.GetSize());
+    EXPECT_EQ(copied.GetSize(), view->GetClientSize());
+    for (int x = 0; x < drawn.GetWidth(); x += 13)
+        for (int y = 0; y < drawn.GetHeight(); y += 11)
+            ASSERT_EQ(test::ColourAt(copied, x, y), test::ColourAt(drawn, x, y)) << x << "," << y;
+    // The background gradient runs from light blue at the left to white at the right.
+    wxColour left = test::ColourAt(drawn, 3, drawn.GetHeight() / 2);
+    EXPECT_NEAR(left.Red(), 200, 3);
+    EXPECT_NEAR(left.Green(), 220, 3);
+    EXPECT_NEAR(left.Blue(), 250, 3);
+    EXPECT_EQ(test::ColourAt(drawn, drawn.GetWidth() - 3, drawn.GetHeight() / 2), wxColour(255, 255, 255));
+}
+
+} // namespace
