@@ -6,6 +6,7 @@
 #include "FilePath.h"
 #include "obFactory.h"
 #include "wxImportXml.h"
+#include "wxPanelGraph.h"
 #include "wxPanelProcessing.h"
 #include "wxPanelSelect.h"
 
@@ -123,8 +124,11 @@ void TundravikFrame::BuildPanelArea()
     selectPanel = new wxPanelSelect(splitter, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
                                     "ID_PANEL1");
     notebook = new wxNotebook(splitter, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0, "ID_NOTEBOOK1");
+    // The chart options panel takes no style or name: it always makes itself a tab-traversal panel.
+    graphPanel = new wxPanelGraph(notebook, ID_PANEL2, wxDefaultPosition, wxDefaultSize);
     processingPanel = new wxPanelProcessing(notebook, ID_PANEL3, wxDefaultPosition, wxDefaultSize,
                                             wxTAB_TRAVERSAL, "ID_PANEL3");
+    notebook->AddPage(graphPanel, _("Chart"), false);
     notebook->AddPage(processingPanel, _("Active Data Sources"), false);
     splitter->SplitVertically(selectPanel, notebook, 0);
     splitter->SetSashPosition(200);
