@@ -123,6 +123,9 @@ void TundravikFrame::BuildPanelArea()
     splitter->SetMinimumPaneSize(10);
     selectPanel = new wxPanelSelect(splitter, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
                                     "ID_PANEL1");
+    // Its sizer asks for the panel's natural width as its least; the splitter would then keep
+    // the sash right of it. The user may narrow the pane down to the splitter's smallest pane.
+    selectPanel->SetMinSize(wxDefaultSize);
     notebook = new wxNotebook(splitter, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0, "ID_NOTEBOOK1");
     // The chart options panel takes no style or name: it always makes itself a tab-traversal panel.
     graphPanel = new wxPanelGraph(notebook, ID_PANEL2, wxDefaultPosition, wxDefaultSize);
