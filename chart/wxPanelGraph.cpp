@@ -255,6 +255,12 @@ void wxPanelGraph::OnTableClick(wxCommandEvent&)
 
 void wxPanelGraph::OnPaint(wxPaintEvent& event)
 {
-    chartView->RebuildChart();
+    // The chart view's own redraw reaches this panel too, as a paint of the view's area
+    // alone. Rebuilding then would redraw the view again, and so on for ever; the view
+    // already shows the chart of the current registry and options.
+    const wxRegion& update = GetUpdateRegion();
+    bool echoOfChartRedraw = !update.IsEmpty() && chartView->GetRect().Contains(update.GetBox());
+    if (!echoOfChartRedraw)
+        chartView->RebuildChart();
     event.Skip();
 }
