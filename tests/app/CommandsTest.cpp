@@ -352,7 +352,7 @@ TEST_F(CommandsTest, EachReportIsImportedAndReportedOnItsOwn)
 struct WriteFailure
 {
     const char* name;
-    std::string message; // what the box says, after the report's path is taken out
+    std::string message; // what the box titled with the report's path says
     void (*begin)(const std::string& database, sqlite3*& other);
 };
 
@@ -362,6 +362,12 @@ void HoldReadLock(const std::string& database, sqlite3*& other)
     ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM obStation;", nullptr, nullptr, nullptr),
               SQLITE_OK);
+}
+
+void HoldWriteLock(const std::string& database, sqlite3*& other)
+{
+    ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
 void LimitPages(const std::string&, sqlite3*&)
@@ -377,6 +383,8 @@ TEST_F(CommandsTest, AnImportTheDatabaseRefusesIsShownAndTheProgramGoesOn)
     const WriteFailure failures[] = {
         {"COMMIT refused by another program's lock",
          "FATAL (sqlTransaction::end_transaction): database is locked", HoldReadLock},
+        {"writes refused by another program's lock",
+         "Could not import XML, Writing station 18700 failed: database is locked.", HoldWriteLock},
         {"database full",
          "Could not import XML, Writing the daily values of station 18700 failed: database or disk is full.",
          LimitPages},
