@@ -2,6 +2,7 @@
 // ten stations with 30 years of daily values each, next to drawing the same points as plain
 // polylines with one graphics context in the same run. Needs a display, as the program does.
 
+#include "BenchFile.h"
 #include "DataSources.h"
 #include "obFactory.h"
 #include "obStation.h"
@@ -11,14 +12,11 @@
 #include "wxChartPanelGraph.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -131,10 +129,8 @@ int main(int argc, char** argv)
     }
     wxTheApp->CallOnInit();
 
-    char folder[] = "/tmp/bench_chart.XXXXXX";
-    if (!mkdtemp(folder))
-        return 1;
-    sqlDatabase* db = obFactory::instance().open(std::string(folder) + "/bench.clo");
+    bench::ScratchFile file("bench_chart");
+    sqlDatabase* db = obFactory::instance().open(file.path());
     if (!db)
         return 1;
     Fill(db);
@@ -176,7 +172,6 @@ int main(int argc, char** argv)
     frame->Destroy();
     registry.Clear();
     obFactory::instance().close();
-    std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return charted == drawn && buffer == wxSize(kWidth, kHeight) ? 0 : 1;
