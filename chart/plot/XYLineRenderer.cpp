@@ -1,5 +1,6 @@
 #include "XYLineRenderer.h"
 
+#include "ColumnReducer.h"
 #include "NumberAxis.h"
 #include "XYDataset.h"
 
@@ -12,6 +13,7 @@ namespace
 
 constexpr double kSymbolRadius = 3.0;
 constexpr double kLegendStrokeWidth = 2.0;
+constexpr std::size_t kSegmentsPerStroke = 8;
 
 } // namespace
 
@@ -83,35 +85,65 @@ void XYLineRenderer::DrawSerie(ChartDC& dc, const wxRect2DDouble& area, const Nu
     if (count == 0)
         return;
 
-    wxGraphicsPath lines = dc.gc.CreatePath();
-    wxGraphicsPath symbols = dc.gc.CreatePath();
-    double radius = dc.Dip(kSymbolRadius);
-    bool startsRun = true;
+    dc.gc.SetPen(MakePen(dc, serie));
+    dc.gc.SetBrush(wxBrush(GetSeriePen(serie).GetColour()));
+    std::vector<wxPoint2DDouble> run, symbols;
+    run.reserve(count);
+    plot::ColumnReducer reducer(run);
     for (std::size_t i = 0; i < count; ++i)
     {
-        double x = horizontal.ToGraphics(dataset.GetX(serie, i), area);
-        double y = vertical.ToGraphics(dataset.GetY(serie, i), area);
-        if (drawLines_)
-        {
-            // A point alone between two breaks still shows, as a dot of the pen's round cap.
-            if (startsRun)
-                lines.MoveToPoint(x, y);
-            lines.AddLineToPoint(x, y);
-            startsRun = i + 1 < count && !dataset.IsJoinedToNext(serie, i);
-        }
+        wxPoint2DDouble point(horizontal.ToGraphics(dataset.GetX(serie, i), area),
+                              vertical.ToGraphics(dataset.GetY(serie, i), area));
         if (drawSymbols_)
-            AddSymbol(symbols, serie, x, y, radius);
+            symbols.push_back(point);
+        if (!drawLines_)
+            continue;
+        reducer.Add(point);
+        if (i + 1 == count || !dataset.IsJoinedToNext(serie, i))
+        {
+            reducer.Finish();
+            StrokeRun(dc, run);
+            run.clear();
+        }
     }
+    DrawSymbols(dc, serie, symbols);
+}
 
-    wxGraphicsPen pen = MakePen(dc, serie);
-    dc.gc.SetPen(pen);
-    if (drawLines_)
-        dc.gc.StrokePath(lines);
-    if (drawSymbols_)
+void XYLineRenderer::StrokeRun(ChartDC& dc, const std::vector<wxPoint2DDouble>& run) const
+{
+    // A point alone between two breaks still shows, as a dot of the pen's round cap.
+    if (run.size() == 1)
     {
-        dc.gc.SetBrush(wxBrush(GetSeriePen(serie).GetColour()));
-        dc.gc.DrawPath(symbols);
+        dc.gc.StrokeLine(run[0].m_x, run[0].m_y, run[0].m_x, run[0].m_y);
+        return;
     }
+    // A stroke is filled as one polygon, and filling slows down far more than in proportion
+    // when many segments cross each other, as decades of daily values do: long lines go out
+    // in short strokes that meet at round caps.
+    for (std::size_t first = 0; first + 1 < run.size(); first += kSegmentsPerStroke)
+    {
+        std::size_t points = std::min(kSegmentsPerStroke + 1, run.size() - first);
+        dc.gc.StrokeLines(points, &run[first]);
+    }
+}
+
+void XYLineRenderer::DrawSymbols(ChartDC& dc, std::size_t serie, const std::vector<wxPoint2DDouble>& at) const
+{
+    double radius = dc.Dip(kSymbolRadius);
+    wxGraphicsPath symbols = dc.gc.CreatePath();
+    std::size_t shapes = 0;
+    for (const wxPoint2DDouble& point : at)
+    {
+        AddSymbol(symbols, serie, point.m_x, point.m_y, radius);
+        if (++shapes == kSegmentsPerStroke)
+        {
+            dc.gc.DrawPath(symbols);
+            symbols = dc.gc.CreatePath();
+            shapes = 0;
+        }
+    }
+    if (shapes > 0)
+        dc.gc.DrawPath(symbols);
 }
 
 void XYLineRenderer::Draw(ChartDC& dc, const wxRect2DDouble& area, const NumberAxis& horizontal,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <vector>
 #include <wx/colour.h>
 #include <wx/geometry.h>
 #include <wx/pen.h>
@@ -38,6 +39,8 @@ public:
 private:
     wxGraphicsPen MakePen(ChartDC& dc, std::size_t serie) const;
     void AddSymbol(wxGraphicsPath& path, std::size_t serie, double x, double y, double radius) const;
+    void StrokeRun(ChartDC& dc, const std::vector<wxPoint2DDouble>& run) const;
+    void DrawSymbols(ChartDC& dc, std::size_t serie, const std::vector<wxPoint2DDouble>& at) const;
     void DrawSerie(ChartDC& dc, const wxRect2DDouble& area, const NumberAxis& horizontal,
                    const NumberAxis& vertical, const XYDataset& dataset, std::size_t serie) const;
 

@@ -2,6 +2,7 @@
 // line breaks, date labels and the clipboard table.
 
 #include "AxisScale.h"
+#include "ColumnReducer.h"
 #include "JulianDateAxis.h"
 #include "JulianDay.h"
 #include "SeriesTable.h"
@@ -88,6 +89,45 @@ TEST(AxisScaleTest, LabelStrideLeavesOutLabelsUntilNoneOverlap)
         std::vector<double> sizes(c.count, c.size);
         EXPECT_EQ(plot::LabelStride(evenly(c.count, c.spacing), sizes, c.gap), c.expected)
             << c.count << " labels " << c.spacing << " apart, " << c.size << " wide";
+    }
+}
+
+TEST(ColumnReducerTest, KeepsFirstExtremesAndLastOfEveryPixelColumnInOrder)
+{
+    using Points = std::vector<wxPoint2DDouble>;
+    struct Case
+    {
+        const char* what;
+        Points in, out;
+    };
+    const Case cases[] = {
+        {"one point", {{3.5, 7}}, {{3.5, 7}}},
+        {"one per column is kept whole", {{1, 5}, {2, 6}, {3.9, 1}}, {{1, 5}, {2, 6}, {3.9, 1}}},
+        {"high before low",
+         {{1.0, 5}, {1.2, 9}, {1.4, 7}, {1.6, 2}, {1.8, 4}},
+         {{1.0, 5}, {1.2, 9}, {1.6, 2}, {1.8, 4}}},
+        {"low before high",
+         {{1.0, 5}, {1.2, 2}, {1.4, 9}, {1.8, 4}},
+         {{1.0, 5}, {1.2, 2}, {1.4, 9}, {1.8, 4}}},
+        {"extremes at the ends add nothing", {{1.0, 1}, {1.3, 5}, {1.6, 9}}, {{1.0, 1}, {1.6, 9}}},
+        {"columns after each other",
+         {{1.1, 0}, {1.5, 8}, {1.9, 1}, {2.0, 3}, {2.5, -4}, {2.7, 3}, {3.2, 3}},
+         {{1.1, 0}, {1.5, 8}, {1.9, 1}, {2.0, 3}, {2.5, -4}, {2.7, 3}, {3.2, 3}}},
+        {"many points, one column",
+         {{5.0, 0}, {5.1, 1}, {5.2, -1}, {5.3, 3}, {5.4, 0}, {5.5, 2}},
+         {{5.0, 0}, {5.2, -1}, {5.3, 3}, {5.5, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        Points out;
+        plot::ColumnReducer reducer(out);
+        for (const wxPoint2DDouble& point : c.in)
+            reducer.Add(point);
+        reducer.Finish();
+        ASSERT_EQ(out.size(), c.out.size()) << c.what;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_TRUE(out[i] == c.out[i])
+                << c.what << ": point " << i << " is " << out[i].m_x << "," << out[i].m_y;
     }
 }
 
