@@ -11,6 +11,7 @@ bool TundravikApp::OnInit()
     // The command line has been checked before the display was opened; this takes the file.
     if (!wxApp::OnInit())
         return false;
+    wxInitAllImageHandlers();
     ShowMainWindow(*this, databaseToOpen);
     return true;
 }
@@ -28,7 +29,6 @@ bool TundravikApp::OnCmdLineParsed(wxCmdLineParser& parser)
 
 TundravikFrame* ShowMainWindow(wxApp& app, const std::string& database)
 {
-    wxInitAllImageHandlers();
     auto* frame = new TundravikFrame(nullptr, -1);
     frame->Show();
     app.SetTopWindow(frame);
