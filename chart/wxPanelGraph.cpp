@@ -62,7 +62,8 @@ wxBEGIN_EVENT_TABLE(wxPanelGraph, wxPanel) wxEND_EVENT_TABLE()
 
 } // namespace
 
-wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
+wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&, long,
+                           const wxString&)
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
 

@@ -17,7 +17,8 @@ class wxPanelGraph : public wxPanel
 public:
     /// Only `parent` and `id` are used; the panel always has the default position and size.
     wxPanelGraph(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize);
+                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+                 const wxString& name = wxPanelNameStr);
     ~wxPanelGraph() override;
 
     /// Copies the controls into the chart view's options and rebuilds the chart.

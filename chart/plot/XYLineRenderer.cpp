@@ -11,7 +11,8 @@
 namespace
 {
 
-constexpr double kSymbolRadius = 3.0;
+// Symbols grow with the pen, so that they stay visible on thick lines.
+constexpr double kSymbolRadius = 2.5;
 constexpr double kLegendStrokeWidth = 2.0;
 constexpr std::size_t kSegmentsPerStroke = 8;
 
@@ -129,7 +130,7 @@ void XYLineRenderer::StrokeRun(ChartDC& dc, const std::vector<wxPoint2DDouble>& 
 
 void XYLineRenderer::DrawSymbols(ChartDC& dc, std::size_t serie, const std::vector<wxPoint2DDouble>& at) const
 {
-    double radius = dc.Dip(kSymbolRadius);
+    double radius = dc.Dip(kSymbolRadius + GetSeriePen(serie).GetWidth());
     wxGraphicsPath symbols = dc.gc.CreatePath();
     std::size_t shapes = 0;
     for (const wxPoint2DDouble& point : at)
@@ -164,7 +165,7 @@ void XYLineRenderer::DrawLegendSymbol(ChartDC& dc, const wxRect2DDouble& rect, s
     if (drawSymbols_)
     {
         wxGraphicsPath symbol = dc.gc.CreatePath();
-        AddSymbol(symbol, serie, rect.m_x + rect.m_width / 2, middle, dc.Dip(kSymbolRadius));
+        AddSymbol(symbol, serie, rect.m_x + rect.m_width / 2, middle, dc.Dip(kSymbolRadius + pen.GetWidth()));
         dc.gc.SetPen(*wxTRANSPARENT_PEN);
         dc.gc.SetBrush(wxBrush(pen.GetColour()));
         dc.gc.FillPath(symbol);

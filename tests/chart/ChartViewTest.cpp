@@ -124,6 +124,23 @@ TEST_F(ChartViewTest, ASerieKeepsThePointsInsideTheDateLimitsBoundsIncluded)
     EXPECT_DOUBLE_EQ(view->valueMax, 5.0);
 }
 
+TEST_F(ChartViewTest, DateLimitsTakeInTheirOwnStoredDaysEastOfUtc)
+{
+    // Stored days keep three decimals: local midnight of 2000-01-01 in Central Europe is
+    // 23:00 UTC the day before, 2451544.4583..., stored as 2451544.458.
+    test::ScopedTimeZone centralEurope("CET-1CEST,M3.5.0,M10.5.0/3");
+    view->chartSettings.dateLow = JulianDayOfLocalDate(2000, 1, 1);
+    view->chartSettings.dateHigh = JulianDayOfLocalDate(2000, 1, 3);
+    XYClimateDataSet dataset;
+    obTimeSeries series = Series("S", {2451544.457, 2451544.458, 2451545.458, 2451546.458, 2451546.459});
+    view->AddSeriesToDataset(series, dataset);
+    ASSERT_EQ(dataset.GetSerieCount(), 1u);
+    std::vector<double> kept;
+    for (std::size_t i = 0; i < dataset.GetCount(0); ++i)
+        kept.push_back(dataset.GetX(0, i));
+    EXPECT_EQ(kept, (std::vector<double>{2451544.458, 2451545.458, 2451546.458}));
+}
+
 TEST_F(ChartViewTest, ASeriesWithoutPointsInTheLimitsAddsNothing)
 {
     view->chartSettings.dateLow = 100;
