@@ -3,10 +3,12 @@
 #include "sqlRef.h"
 #include "sqlRow.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class sqlDatabase;
+class sqlRowReader;
 
 /// One table of the file: its column definitions, read from the file at construction, and
 /// the row operations on it. Owned by its sqlDatabase.
@@ -16,7 +18,7 @@ public:
     sqlTable(sqlDatabase* database, const std::string& name);
     sqlTable(const sqlTable&) = delete;
     sqlTable& operator=(const sqlTable&) = delete;
-    virtual ~sqlTable() = default;
+    virtual ~sqlTable();
 
     sqlDatabase* database() const { return database_; }
     std::string name() const { return name_; }
@@ -38,11 +40,13 @@ public:
 
 private:
     void load_columns();
+    /// The reader kept for rows of the shape of `row`; null when the table already keeps as
+    /// many as it will.
+    sqlRowReader* kept_reader(const sqlRow& row);
 
     sqlDatabase* database_;
     std::string name_;
     sqlRow columns_;
-    std::string read_columns_;
-    std::string read_table_;
-    std::string read_sql_;
+    // One per row shape read from this table: the stored classes each read with one shape.
+    std::vector<std::unique_ptr<sqlRowReader>> readers_;
 };
