@@ -76,9 +76,46 @@ void sqlTable::load_columns()
     }
 }
 
+const sqlTable::InsertShape& sqlTable::insert_shape(const sqlRow& row)
+{
+    InsertShape& shape = insert_shape_;
+    bool same = shape.known && shape.columns.size() == row.size();
+    if (same)
+    {
+        auto known = shape.columns.begin();
+        for (const auto& [name, column] : row)
+        {
+            if (known->second != column.type() || known->first != name)
+            {
+                same = false;
+                break;
+            }
+            ++known;
+        }
+    }
+    if (!same)
+    {
+        shape.columns.clear();
+        for (const auto& [name, column] : row)
+        {
+            shape.columns.emplace_back(name, column.type());
+        }
+        // The fit depends on names and types alone, and the table's columns never change.
+        shape.fits = columns_.fits(row);
+        shape.sql = row.insert_sql(sqlRef(this));
+        shape.known = true;
+    }
+    return shape;
+}
+
+const std::string& sqlTable::insert_sql(const sqlRow& row)
+{
+    return insert_shape(row).sql;
+}
+
 sqlRef sqlTable::insert_row(const sqlRow& row)
 {
-    if (!columns_.fits(row))
+    if (!insert_shape(row).fits)
     {
         database_->set_last_result(SQLITE_MISMATCH);
         return sqlRef();
@@ -149,13 +186,20 @@ bool sqlTable::select_rows(const std::string& where_text, std::vector<sqlRef>& r
         database_->set_last_result(query.result());
         return false;
     }
-    const std::size_t before = refs.size();
+    // The ids are gathered first and the references made once their number is known: growing a
+    // list of references copies each one at every step, a list of plain ids only moves bytes.
+    std::vector<std::int64_t> ids;
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW)
     {
-        refs.emplace_back(this, sqlite3_column_int64(statement, 0));
+        ids.push_back(sqlite3_column_int64(statement, 0));
     }
     database_->set_last_result(result == SQLITE_DONE ? SQLITE_OK
                                                      : sqlite3_extended_errcode(database_->handle()));
-    return refs.size() > before;
+    refs.reserve(refs.size() + ids.size());
+    for (const std::int64_t id : ids)
+    {
+        refs.emplace_back(this, id);
+    }
+    return !ids.empty();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class sqlDatabase;
@@ -29,6 +30,8 @@ public:
 
     /// The new row, or an empty reference when the row does not fit or the insert failed.
     sqlRef insert_row(const sqlRow& row);
+    /// The INSERT text for rows with the columns of `row`, built once for a run of rows alike.
+    const std::string& insert_sql(const sqlRow& row);
     bool update_row(const sqlRef& ref, const sqlRow& row);
     bool delete_row(const sqlRef& ref);
     /// Fills the columns of `row` from the row `ref` names. True whenever `ref` is usable, even
@@ -39,7 +42,18 @@ public:
     bool select_rows(const std::string& where_text, std::vector<sqlRef>& refs);
 
 private:
+    /// What inserting rows of one shape takes: whether the table has their columns, and the text.
+    struct InsertShape
+    {
+        bool known = false;
+        std::vector<std::pair<std::string, int>> columns; // names and type codes, in row order
+        bool fits = false;
+        std::string sql;
+    };
+
     void load_columns();
+    /// The shape of `row`, worked out again only when it differs from the last row inserted.
+    const InsertShape& insert_shape(const sqlRow& row);
     /// The reader kept for rows of the shape of `row`; null when the table already keeps as
     /// many as it will.
     sqlRowReader* kept_reader(const sqlRow& row);
@@ -49,4 +63,6 @@ private:
     sqlRow columns_;
     // One per row shape read from this table: the stored classes each read with one shape.
     std::vector<std::unique_ptr<sqlRowReader>> readers_;
+    // An import inserts row after row of one shape.
+    InsertShape insert_shape_;
 };
