@@ -9,6 +9,7 @@
 #include "sqlTable.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <iomanip>
 #include <iterator>
@@ -36,7 +37,16 @@ public:
     /// Loads the row `ref` names from this station's own table.
     obTempRecord(std::int32_t stno, const sqlRef& ref) : obObject(ref), stno_(stno) { load(ref); }
 
-    std::string table_name() const override { return Traits::class_name + ("_" + std::to_string(stno_)); }
+    std::string table_name() const override
+    {
+        // Asked for at every save of an import: built in place, without temporaries.
+        char number[16];
+        char* end = std::to_chars(number, number + sizeof number, stno_).ptr;
+        std::string name(Traits::class_name);
+        name += '_';
+        name.append(number, end);
+        return name;
+    }
     /// True when the station has a table of this kind.
     bool exists() const { return database() != nullptr && database()->find_table(table_name()) != nullptr; }
 
@@ -44,7 +54,9 @@ public:
     /// table already holds is refused and the stored row stays as it was.
     bool save_values(const Values& values, bool keep)
     {
-        sqlRow row = definition();
+        // One value row serves every save, as each save sets all its values before the insert
+        // and nothing keeps the row afterwards: an import does not copy the definition per row.
+        static sqlRow row = definition();
         sqlTable* table = own_table(row);
         if (table == nullptr)
         {
