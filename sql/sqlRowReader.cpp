@@ -86,7 +86,6 @@ bool sqlRowReader::step(std::int64_t rowid)
     sqlite3_stmt* statement = statement_->get();
     if (statement == nullptr)
     {
-        result_ = SQLITE_OK;
         return false;
     }
     sqlite3_bind_int64(statement, 1, rowid);
@@ -99,12 +98,13 @@ bool sqlRowReader::step(std::int64_t rowid)
 
 void sqlRowReader::finish()
 {
+    // A text that could not be prepared ran nothing, so it leaves the last outcome alone.
     if (sqlite3_stmt* statement = statement_->get())
     {
         // The next bind replaces the row id, the only binding, so the bindings need no clearing.
         sqlite3_reset(statement);
+        table_->database()->set_last_result(result_);
     }
-    table_->database()->set_last_result(result_);
 }
 
 bool sqlRowReader::read(std::int64_t rowid, sqlRow& row)

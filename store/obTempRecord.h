@@ -64,10 +64,10 @@ public:
         }
         // Every column of the definition is REAL, so setting the value in place is what
         // set_value with a double column would do, without a column made and copied per value.
-        auto field = fields().begin();
-        for (auto& column : row)
+        std::size_t k = 0;
+        for (auto& [name, column] : row)
         {
-            column.second.set_real(values.**field++);
+            column.set_real(values.*fields()[k++]);
         }
         const bool saved = insert(table, row);
         if (keep)
@@ -84,10 +84,10 @@ public:
         {
             return false;
         }
-        auto field = fields().begin();
-        for (const auto& column : row)
+        std::size_t k = 0;
+        for (const auto& [name, column] : row)
         {
-            values_.** field++ = column.second.real();
+            values_.*fields()[k++] = column.real();
         }
         return true;
     }
