@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
@@ -30,6 +31,16 @@ public:
 private:
     std::string path_;
 };
+
+/// A connection for the direct side of a comparison, opened the way sqlDatabase opens its own
+/// (read-write, created when missing, no per-call mutex), so that only the layer differs.
+inline sqlite3* open_direct(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    return db;
+}
 
 /// Milliseconds taken by one call of `work`.
 template <class Work> double time_ms(Work&& work)

@@ -11,7 +11,10 @@
 std::unique_ptr<sqlDatabase> sqlDatabase::open(const std::string& file_name)
 {
     sqlite3* handle = nullptr;
-    if (sqlite3_open(file_name.c_str(), &handle) != SQLITE_OK)
+    // Read-write and created when missing, as sqlite3_open does. A connection is used by one
+    // thread only, so it goes without the per-call mutex that every column read would take.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file_name.c_str(), &handle, flags, nullptr) != SQLITE_OK)
     {
         sqlite3_close(handle);
         return nullptr;

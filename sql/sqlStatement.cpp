@@ -2,6 +2,7 @@
 
 #include "sqlDatabase.h"
 #include "sqlRow.h"
+#include "sqlTable.h"
 
 #include <sqlite3.h>
 
@@ -11,7 +12,9 @@ sqlStatement::sqlStatement(sqlDatabase* database, const sqlRef& ref, const sqlRo
     switch (mode_)
     {
     case SQL_INSERT:
-        sql_ = row.insert_sql(ref_);
+        // The same text for every row of a table: the table keeps it rather than have it
+        // built for each imported row.
+        sql_ = ref_.table != nullptr ? ref_.table->insert_sql(row) : row.insert_sql(ref_);
         break;
     case SQL_UPDATE:
         sql_ = row.update_sql(ref_);
@@ -30,8 +33,7 @@ sqlStatement::sqlStatement(sqlDatabase* database, const sqlRef& ref, const sqlRo
     }
     // Update and delete texts carry the row id, so each is used once; an insert text is the
     // same for every row of a table and runs once per imported row.
-    handle_ = std::make_unique<sqlPrepared>(database_, sql_,
-                                            mode_ == SQL_INSERT ? sqlPrepared::KEEP : sqlPrepared::ONCE);
+    handle_.emplace(database_, sql_, mode_ == SQL_INSERT ? sqlPrepared::KEEP : sqlPrepared::ONCE);
     sqlite3_stmt* statement = handle_->get();
     if (statement == nullptr)
     {

@@ -3,7 +3,7 @@
 #include "sqlPrepared.h"
 #include "sqlRef.h"
 
-#include <memory>
+#include <optional>
 #include <string>
 
 class sqlDatabase;
@@ -39,7 +39,7 @@ private:
     sqlDatabase* database_;
     sqlRef ref_;
     int mode_;
-    std::unique_ptr<sqlPrepared> handle_;
+    std::optional<sqlPrepared> handle_;
     std::string sql_;
     std::string error_;
     bool ok_ = false;

@@ -3,9 +3,9 @@
 #include "sqlDatabase.h"
 #include "sqlPrepared.h"
 #include "sqlQuery.h"
+#include "sqlRowReader.h"
 #include "sqlStatement.h"
 
-#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -38,41 +38,14 @@ int type_code(const char* declared)
     return SQL_NONE;
 }
 
-void read_value(sqlite3_stmt* statement, int index, sqlColumn& column)
-{
-    if (column.type() != sqlite3_column_type(statement, index))
-    {
-        return;
-    }
-    switch (column.type())
-    {
-    case SQL_INTEGER:
-        // All 64 bits: row ids and station numbers are SQLite's 64-bit integers.
-        column.set_integer64(sqlite3_column_int64(statement, index));
-        break;
-    case SQL_REAL:
-        column.set_real(sqlite3_column_double(statement, index));
-        break;
-    case SQL_TEXT:
-        column.set_text(reinterpret_cast<const char*>(sqlite3_column_text(statement, index)));
-        break;
-    case SQL_BLOB:
-    {
-        const void* data = sqlite3_column_blob(statement, index);
-        column.set_blob(sqlBlob(data, sqlite3_column_bytes(statement, index)));
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 } // namespace
 
 sqlTable::sqlTable(sqlDatabase* database, const std::string& name) : database_(database), name_(name)
 {
     load_columns();
 }
+
+sqlTable::~sqlTable() = default;
 
 void sqlTable::load_columns()
 {
@@ -103,9 +76,46 @@ void sqlTable::load_columns()
     }
 }
 
+const sqlTable::InsertShape& sqlTable::insert_shape(const sqlRow& row)
+{
+    InsertShape& shape = insert_shape_;
+    bool same = shape.known && shape.columns.size() == row.size();
+    if (same)
+    {
+        auto known = shape.columns.begin();
+        for (const auto& [name, column] : row)
+        {
+            if (known->second != column.type() || known->first != name)
+            {
+                same = false;
+                break;
+            }
+            ++known;
+        }
+    }
+    if (!same)
+    {
+        shape.columns.clear();
+        for (const auto& [name, column] : row)
+        {
+            shape.columns.emplace_back(name, column.type());
+        }
+        // The fit depends on names and types alone, and the table's columns never change.
+        shape.fits = columns_.fits(row);
+        shape.sql = row.insert_sql(sqlRef(this));
+        shape.known = true;
+    }
+    return shape;
+}
+
+const std::string& sqlTable::insert_sql(const sqlRow& row)
+{
+    return insert_shape(row).sql;
+}
+
 sqlRef sqlTable::insert_row(const sqlRow& row)
 {
-    if (!columns_.fits(row))
+    if (!insert_shape(row).fits)
     {
         database_->set_last_result(SQLITE_MISMATCH);
         return sqlRef();
@@ -139,60 +149,32 @@ bool sqlTable::read_row(const sqlRef& ref, sqlRow& row)
     {
         return false;
     }
-    // Only the columns the table has are asked for: a table that lacks one of the row's columns
-    // still gives the others, instead of failing the whole text. The row id is bound rather
-    // than written into the text, so that one compiled statement serves every row.
-    const sqlTable& source = *ref.table;
-    const std::string& table = source.name_;
-    std::string columns;
-    for (const auto& [name, column] : row)
+    if (sqlRowReader* reader = ref.table->kept_reader(row))
     {
-        if (source.columns_.find(name) != nullptr)
+        return reader->read(ref.rowid, row);
+    }
+    return sqlRowReader(ref.table, row, sqlPrepared::KEEP).read(ref.rowid, row);
+}
+
+sqlRowReader* sqlTable::kept_reader(const sqlRow& row)
+{
+    // Enough for every record class; rows of further shapes are read without keeping a reader.
+    constexpr std::size_t kMaxReaders = 8;
+    for (const auto& reader : readers_)
+    {
+        if (reader->matches(row))
         {
-            columns += columns.empty() ? "" : ", ";
-            columns += name;
+            return reader.get();
         }
     }
-    // The text is the same for every row of a series read; it is built once per column list.
-    if (columns != read_columns_ || table != read_table_)
+    if (readers_.size() >= kMaxReaders)
     {
-        read_sql_ = "SELECT " + columns + " FROM " + table + " WHERE ROWID=?;";
-        read_columns_ = std::move(columns);
-        read_table_ = table;
+        return nullptr;
     }
-    sqlPrepared query(database_, read_sql_);
-    sqlite3_stmt* statement = query.get();
-    if (statement == nullptr)
-    {
-        return true;
-    }
-    sqlite3_bind_int64(statement, 1, ref.rowid);
-    int result;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
-    {
-        const int count = sqlite3_column_count(statement);
-        auto column = row.begin();
-        for (int i = 0; i < count; ++i)
-        {
-            // The result columns come in the row's order, so the walk usually finds its column
-            // without a lookup.
-            const char* name = sqlite3_column_name(statement, i);
-            if (column == row.end() || column->first != name)
-            {
-                column =
-                    std::find_if(row.begin(), row.end(), [name](const auto& c) { return c.first == name; });
-                if (column == row.end())
-                {
-                    continue;
-                }
-            }
-            read_value(statement, i, column->second);
-            ++column;
-        }
-    }
-    database_->set_last_result(result == SQLITE_DONE ? SQLITE_OK
-                                                     : sqlite3_extended_errcode(database_->handle()));
-    return true;
+    // The reader owns its statement: kept in the connection's store for the table's lifetime, it
+    // would crowd out the statements of other tables.
+    readers_.push_back(std::make_unique<sqlRowReader>(this, row, sqlPrepared::ONCE));
+    return readers_.back().get();
 }
 
 bool sqlTable::select_rows(const std::string& where_text, std::vector<sqlRef>& refs)
@@ -204,13 +186,20 @@ bool sqlTable::select_rows(const std::string& where_text, std::vector<sqlRef>& r
         database_->set_last_result(query.result());
         return false;
     }
-    const std::size_t before = refs.size();
+    // The ids are gathered first and the references made once their number is known: growing a
+    // list of references copies each one at every step, a list of plain ids only moves bytes.
+    std::vector<std::int64_t> ids;
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW)
     {
-        refs.emplace_back(this, sqlite3_column_int64(statement, 0));
+        ids.push_back(sqlite3_column_int64(statement, 0));
     }
     database_->set_last_result(result == SQLITE_DONE ? SQLITE_OK
                                                      : sqlite3_extended_errcode(database_->handle()));
-    return refs.size() > before;
+    refs.reserve(refs.size() + ids.size());
+    for (const std::int64_t id : ids)
+    {
+        refs.emplace_back(this, id);
+    }
+    return !ids.empty();
 }

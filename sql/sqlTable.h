@@ -3,10 +3,13 @@
 #include "sqlRef.h"
 #include "sqlRow.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class sqlDatabase;
+class sqlRowReader;
 
 /// One table of the file: its column definitions, read from the file at construction, and
 /// the row operations on it. Owned by its sqlDatabase.
@@ -16,7 +19,7 @@ public:
     sqlTable(sqlDatabase* database, const std::string& name);
     sqlTable(const sqlTable&) = delete;
     sqlTable& operator=(const sqlTable&) = delete;
-    virtual ~sqlTable() = default;
+    virtual ~sqlTable();
 
     sqlDatabase* database() const { return database_; }
     std::string name() const { return name_; }
@@ -27,6 +30,8 @@ public:
 
     /// The new row, or an empty reference when the row does not fit or the insert failed.
     sqlRef insert_row(const sqlRow& row);
+    /// The INSERT text for rows with the columns of `row`, built once for a run of rows alike.
+    const std::string& insert_sql(const sqlRow& row);
     bool update_row(const sqlRef& ref, const sqlRow& row);
     bool delete_row(const sqlRef& ref);
     /// Fills the columns of `row` from the row `ref` names. True whenever `ref` is usable, even
@@ -37,12 +42,27 @@ public:
     bool select_rows(const std::string& where_text, std::vector<sqlRef>& refs);
 
 private:
+    /// What inserting rows of one shape takes: whether the table has their columns, and the text.
+    struct InsertShape
+    {
+        bool known = false;
+        std::vector<std::pair<std::string, int>> columns; // names and type codes, in row order
+        bool fits = false;
+        std::string sql;
+    };
+
     void load_columns();
+    /// The shape of `row`, worked out again only when it differs from the last row inserted.
+    const InsertShape& insert_shape(const sqlRow& row);
+    /// The reader kept for rows of the shape of `row`; null when the table already keeps as
+    /// many as it will.
+    sqlRowReader* kept_reader(const sqlRow& row);
 
     sqlDatabase* database_;
     std::string name_;
     sqlRow columns_;
-    std::string read_columns_;
-    std::string read_table_;
-    std::string read_sql_;
+    // One per row shape read from this table: the stored classes each read with one shape.
+    std::vector<std::unique_ptr<sqlRowReader>> readers_;
+    // An import inserts row after row of one shape.
+    InsertShape insert_shape_;
 };

@@ -5,10 +5,14 @@
 #include "sqlDatabase.h"
 #include "sqlReadTransaction.h"
 #include "sqlRow.h"
+#include "sqlRowReader.h"
 #include "sqlTable.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <iomanip>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -33,7 +37,16 @@ public:
     /// Loads the row `ref` names from this station's own table.
     obTempRecord(std::int32_t stno, const sqlRef& ref) : obObject(ref), stno_(stno) { load(ref); }
 
-    std::string table_name() const override { return Traits::class_name + ("_" + std::to_string(stno_)); }
+    std::string table_name() const override
+    {
+        // Asked for at every save of an import: built in place, without temporaries.
+        char number[16];
+        char* end = std::to_chars(number, number + sizeof number, stno_).ptr;
+        std::string name(Traits::class_name);
+        name += '_';
+        name.append(number, end);
+        return name;
+    }
     /// True when the station has a table of this kind.
     bool exists() const { return database() != nullptr && database()->find_table(table_name()) != nullptr; }
 
@@ -41,15 +54,20 @@ public:
     /// table already holds is refused and the stored row stays as it was.
     bool save_values(const Values& values, bool keep)
     {
-        sqlRow row = definition();
+        // One value row serves every save, as each save sets all its values before the insert
+        // and nothing keeps the row afterwards: an import does not copy the definition per row.
+        static sqlRow row = definition();
         sqlTable* table = own_table(row);
         if (table == nullptr)
         {
             return false;
         }
-        for (const auto& column : Traits::columns)
+        // Every column of the definition is REAL, so setting the value in place is what
+        // set_value with a double column would do, without a column made and copied per value.
+        std::size_t k = 0;
+        for (auto& [name, column] : row)
         {
-            row.set_value(sqlColumn(column.name, values.*column.field, 0));
+            column.set_real(values.*fields()[k++]);
         }
         const bool saved = insert(table, row);
         if (keep)
@@ -66,9 +84,10 @@ public:
         {
             return false;
         }
-        for (const auto& column : Traits::columns)
+        std::size_t k = 0;
+        for (const auto& [name, column] : row)
         {
-            values_.*column.field = row.find(column.name)->real();
+            values_.*fields()[k++] = column.real();
         }
         return true;
     }
@@ -92,17 +111,26 @@ public:
                             int component, obTimeSeries& series)
     {
         const sqlReadTransaction one_lock(database);
+        // Every row comes from the station's own table, which the registry cannot lose or change
+        // during the read: it is looked up once, not once per row.
+        sqlTable* table = obTempRecord(database, stno).own_table_if_any();
+        if (table == nullptr)
+        {
+            return series.size() > 0;
+        }
         std::vector<sqlRef> refs;
-        select(database, stno, where_text(from_jd, to_jd), refs);
+        table->select_rows(where_text(from_jd, to_jd), refs);
         series.reserve(series.size() + refs.size());
         double Values::*field = Traits::component(component);
+        if (field == nullptr)
+        {
+            return series.size() > 0;
+        }
+        sqlRowReader reader(table, definition(), sqlPrepared::KEEP);
         for (const sqlRef& ref : refs)
         {
-            const obTempRecord record(stno, ref);
-            if (field == nullptr)
-            {
-                continue;
-            }
+            obTempRecord record(database, stno);
+            record.load(reader, ref);
             const double value = record.values_.*field;
             if (value > -273.15) // also false for NaN
             {
@@ -116,14 +144,60 @@ protected:
     const char* class_name() const override { return Traits::class_name; }
 
 private:
-    static sqlRow definition()
+    static constexpr std::size_t kColumns = std::size(Traits::columns);
+
+    /// The definition row; made once, as it never changes.
+    static const sqlRow& definition()
     {
-        sqlRow row;
-        for (const auto& column : Traits::columns)
+        static const sqlRow row = []
         {
-            row.add_column(sqlColumn(column.name, SQL_REAL, column.field == &Values::jd ? 1 : 0));
-        }
+            sqlRow made;
+            for (const auto& column : Traits::columns)
+            {
+                made.add_column(sqlColumn(column.name, SQL_REAL, column.field == &Values::jd ? 1 : 0));
+            }
+            return made;
+        }();
         return row;
+    }
+
+    /// The fields of the values record in the order of the definition row's columns (by name).
+    static const std::array<double Values::*, kColumns>& fields()
+    {
+        static const std::array<double Values::*, kColumns> in_row_order = []
+        {
+            std::array<double Values::*, kColumns> made{};
+            std::size_t k = 0;
+            for (const auto& column : definition())
+            {
+                for (const auto& known : Traits::columns)
+                {
+                    if (column.first == known.name)
+                    {
+                        made[k] = known.field;
+                    }
+                }
+                ++k;
+            }
+            return made;
+        }();
+        return in_row_order;
+    }
+
+    /// `load` through a reader made for the definition row of the record's own table.
+    bool load(sqlRowReader& reader, const sqlRef& ref)
+    {
+        std::array<double, kColumns> stored{};
+        if (!ref.usable() || !reader.read_reals(ref.rowid, stored.data()))
+        {
+            return false;
+        }
+        for (std::size_t k = 0; k < kColumns; ++k)
+        {
+            values_.*fields()[k] = stored[k];
+        }
+        set_ref(ref);
+        return true;
     }
 
     sqlTable* own_table_if_any() const

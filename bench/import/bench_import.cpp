@@ -3,6 +3,7 @@
 // table, one transaction per station). Prints rows per second of both, their ratio, and
 // peak memory against the report's size.
 
+#include "BenchFile.h"
 #include "DayNumber.h"
 #include "ReportGenerator.h"
 #include "wxImportXml.h"
@@ -96,7 +97,7 @@ class DirectLoop
 public:
     explicit DirectLoop(const std::string& database)
     {
-        sqlite3_open(database.c_str(), &db_);
+        db_ = bench::open_direct(database);
         Exec(db_,
              "CREATE TABLE obStation (Altitude REAL, County TEXT, Latitude REAL, Longitude REAL, Name TEXT, "
              "Region TEXT, Stno INTEGER, Vfrom TEXT, Vuntil TEXT, PRIMARY KEY (Stno));");

@@ -58,8 +58,7 @@ double layer_insert(const std::string& path)
 
 double direct_insert(const std::string& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
+    sqlite3* db = bench::open_direct(path);
     sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
     const double ms = bench::time_ms(
         [&]
@@ -103,8 +102,7 @@ double layer_read(const std::string& path, double& checksum)
 
 double direct_read(const std::string& path, double& checksum)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
+    sqlite3* db = bench::open_direct(path);
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, "SELECT JD, TAM, TAN, TAX FROM obTempDay_1 WHERE ROWID=?;", -1, &select, nullptr);
     const double ms = bench::time_ms(

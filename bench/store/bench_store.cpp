@@ -9,6 +9,7 @@
 #include "sqlTransaction.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -124,6 +125,11 @@ double per_row_direct(sqlDatabase* database, Outcome& outcome)
 
 int main()
 {
+    // Freed blocks stay with the process. Otherwise whether a run's large arrays come from the
+    // heap or from fresh pages, a fault each, depends on what the run before it happened to free,
+    // and the single SELECT, which cannot reserve its series, pays for that at random.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     bench::ScratchFile file("bench_store");
     fill(file.path());
     auto database = sqlDatabase::open(file.path());

@@ -235,4 +235,66 @@ TEST_F(SqlRowIoTest, SelectRows)
     EXPECT_EQ(refs.size(), 4u);
 }
 
+TEST_F(SqlRowIoTest, ReadsWithOneShapeAfterAnother)
+{
+    // A table keeps what it needs to read rows of each shape it met; reading with shapes in turn,
+    // more of them than it keeps, must still fill each row from its own columns.
+    sqlRow stored = station(18700, "Oslo");
+    stored.set_value(sqlColumn("County", std::string("Viken"), 0));
+    stored.set_value(sqlColumn("Latitude", 59.9, 0));
+    ASSERT_EQ(stations->insert_row(stored).rowid, 18700);
+    const sqlRef ref(stations, 18700);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        sqlRow whole = station_definition();
+        ASSERT_TRUE(stations->read_row(ref, whole));
+        for (const auto& [name, column] : stored)
+        {
+            EXPECT_EQ(whole.find(name)->to_string(), column.to_string()) << name;
+            // The same column alone, and next to a column the table lacks.
+            sqlRow single;
+            single.add_column(sqlColumn(name, static_cast<sqlType>(column.type()), 0));
+            sqlRow with_extra = single;
+            with_extra.add_column(sqlColumn("Zz", 7.0, 0));
+            ASSERT_TRUE(stations->read_row(ref, single));
+            ASSERT_TRUE(stations->read_row(ref, with_extra));
+            EXPECT_EQ(single.find(name)->to_string(), column.to_string()) << name;
+            EXPECT_EQ(with_extra.find(name)->to_string(), column.to_string()) << name;
+            EXPECT_DOUBLE_EQ(with_extra.find("Zz")->real(), 7.0);
+        }
+    }
+    // What the table keeps for its reads does not hold the table against a drop.
+    database->drop_table("obStation");
+    EXPECT_EQ(database->find_table("obStation"), nullptr);
+}
+
+TEST_F(SqlRowIoTest, InsertsOfDifferentShapesInTurn)
+{
+    // The table keeps the text and the fit of the last row shape it inserted; a row of another
+    // shape, even one that differs in a type alone, must be judged on its own.
+    sqlRow extra_column = station(2, "S");
+    extra_column.add_column(sqlColumn("Nope", 1.0, 0));
+    sqlRow number_as_real = station(3, "S");
+    number_as_real.add_column(sqlColumn("Stno", 3.0, 1));
+    sqlRow fewer;
+    fewer.add_column(sqlColumn("Stno", std::int32_t{4}, 1));
+    fewer.add_column(sqlColumn("Name", std::string("Four"), 0));
+
+    EXPECT_EQ(stations->insert_row(station(1, "S")).rowid, 1);
+    EXPECT_EQ(stations->insert_row(number_as_real).rowid, -1);
+    EXPECT_EQ(stations->insert_row(extra_column).rowid, -1);
+    EXPECT_EQ(stations->insert_row(fewer).rowid, 4);
+    EXPECT_EQ(stations->insert_row(station(5, "S")).rowid, 5);
+    EXPECT_EQ(count("obStation"), 3);
+
+    sqlStatement insert(database.get(), sqlRef(stations), fewer, SQL_INSERT);
+    EXPECT_EQ(insert.sql(), "INSERT INTO obStation (Name,Stno)  VALUES (?,?) ;");
+    EXPECT_FALSE(insert.ok()); // station 4 is there already
+
+    sqlRow name(station_definition());
+    ASSERT_TRUE(stations->read_row(sqlRef(stations, 4), name));
+    EXPECT_EQ(name.find("Name")->text(), "Four");
+}
+
 } // namespace

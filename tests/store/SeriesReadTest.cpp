@@ -163,4 +163,43 @@ TEST_F(SeriesReadTest, ReadInsideAnOpenWriteTransaction)
     run("COMMIT");
 }
 
+TEST_F(SeriesReadTest, PointsAreWhatEachRecordLoads)
+{
+    // A table written by other software: its own column order, TAM missing, values stored
+    // NULL or as text. A series read must give what loading each record one by one gives.
+    run("CREATE TABLE obTempDay_18700 (TAN REAL, JD REAL, TAX REAL, PRIMARY KEY (JD));"
+        "INSERT INTO obTempDay_18700 VALUES (-3.5, 2451544.5, 1.0);"
+        "INSERT INTO obTempDay_18700 VALUES (NULL, 2451545.5, 2.0);"
+        "INSERT INTO obTempDay_18700 VALUES ('cold', 2451546.5, -9999);"
+        "INSERT INTO obTempDay_18700 VALUES (-4.0, 2451547.5, NULL);");
+    reopen();
+    std::vector<sqlRef> refs;
+    ASSERT_TRUE(obTempDay::select(database.get(), kStation, "", refs));
+    for (double obTempDayValues::*field :
+         {&obTempDayValues::tam, &obTempDayValues::tan, &obTempDayValues::tax})
+    {
+        const int code = field == &obTempDayValues::tam ? 0 : field == &obTempDayValues::tan ? 2 : 4;
+        std::vector<obPoint> loaded;
+        for (const sqlRef& ref : refs)
+        {
+            const obTempDay record(kStation, ref);
+            if (record.values().*field > -273.15)
+            {
+                loaded.push_back(obPoint{record.values().jd, record.values().*field});
+            }
+        }
+        const std::vector<obPoint> read = daily(code);
+        ASSERT_EQ(read.size(), loaded.size()) << code;
+        for (std::size_t i = 0; i < read.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(read[i].x, loaded[i].x) << code << " " << i;
+            EXPECT_DOUBLE_EQ(read[i].y, loaded[i].y) << code << " " << i;
+        }
+    }
+    const std::vector<obPoint> tan = daily(2);
+    ASSERT_FALSE(tan.empty());
+    EXPECT_DOUBLE_EQ(tan[0].x, 2451544.5);
+    EXPECT_DOUBLE_EQ(tan[0].y, -3.5);
+}
+
 } // namespace
