@@ -127,8 +127,8 @@ void TundravikFrame::BuildPanelArea()
     // the sash right of it. The user may narrow the pane down to the splitter's smallest pane.
     selectPanel->SetMinSize(wxDefaultSize);
     notebook = new wxNotebook(splitter, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0, "ID_NOTEBOOK1");
-    // The chart options panel takes no style or name: it always makes itself a tab-traversal panel.
-    graphPanel = new wxPanelGraph(notebook, ID_PANEL2, wxDefaultPosition, wxDefaultSize);
+    graphPanel =
+        new wxPanelGraph(notebook, ID_PANEL2, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL2");
     processingPanel = new wxPanelProcessing(notebook, ID_PANEL3, wxDefaultPosition, wxDefaultSize,
                                             wxTAB_TRAVERSAL, "ID_PANEL3");
     notebook->AddPage(graphPanel, _("Chart"), false);
