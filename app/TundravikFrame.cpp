@@ -4,6 +4,7 @@
 #include "AppIcons.h"
 #include "DataSources.h"
 #include "FilePath.h"
+#include "StoredText.h"
 #include "obFactory.h"
 #include "wxImportXml.h"
 #include "wxPanelGraph.h"
@@ -233,7 +234,7 @@ template <class Work> void TundravikFrame::Guarded(const std::string& path, Work
     {
         // A BEGIN or COMMIT the database refused (locked, read-only, full) or a report the
         // importer could not take apart: what was committed before stays in the file.
-        ShowMessage(wxString::FromUTF8(failure.what()), path);
+        ShowMessage(ToDisplay(failure.what()), path);
         selectPanel->Reload();
     }
 }
@@ -351,7 +352,7 @@ void TundravikFrame::ImportXmlFile(const std::string& path)
                     imported = importer.Import(database, path);
                 }
                 if (!imported)
-                    ShowMessage("Could not import XML, " + wxString::FromUTF8(importer.GetError()), path);
+                    ShowMessage("Could not import XML, " + ToDisplay(importer.GetError()), path);
                 // Stations stored before a failure are there to choose as well.
                 selectPanel->Reload();
             });
