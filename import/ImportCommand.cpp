@@ -4,8 +4,10 @@
 #include "wxImportXml.h"
 
 #include <exception>
+#include <sqlite3.h>
 
 #include "obFactory.h"
+#include "sqlDatabase.h"
 
 #ifndef TUNDRAVIK_VERSION
 #define TUNDRAVIK_VERSION "unknown"
@@ -82,6 +84,15 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     if (!database)
     {
         err << "tundravik-import: cannot open database '" << files[0] << "'\n";
+        return 2;
+    }
+    // SQLite takes an empty name, ":memory:" and memory URIs as a database that lives only as
+    // long as the connection: every report would be "imported" and then thrown away.
+    const char* stored = sqlite3_db_filename(database->handle(), "main");
+    if (stored == nullptr || *stored == '\0')
+    {
+        obFactory::instance().close();
+        err << "tundravik-import: '" << files[0] << "' names no database file\n";
         return 2;
     }
     int failed = 0;

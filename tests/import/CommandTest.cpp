@@ -101,4 +101,20 @@ TEST(ImportCommand, ADatabaseThatCannotBeOpened)
     }
 }
 
+TEST(ImportCommand, ANameOfADatabaseThatWouldOnlyLiveInMemoryIsRefused)
+{
+    test::ScopedTimeZone zone("UTC");
+    test::TempDir folder;
+    const std::string report = folder.file("report.xml");
+    test::WriteFile(report, Report("DAILY_VALUES", std::string(test::dailyElements) +
+                                                       DailyTable("1", Day("01.01.2010", "<TAM>1</TAM>"))));
+    for (const std::string database : {"", ":memory:", "file::memory:", "file:x.clo?mode=memory"})
+    {
+        const CommandRun run = RunCommand({database, report});
+        EXPECT_EQ(run.status, 2) << database;
+        EXPECT_EQ(run.out, "") << database;
+        EXPECT_EQ(run.err, "tundravik-import: '" + database + "' names no database file\n");
+    }
+}
+
 } // namespace
