@@ -12,15 +12,20 @@ namespace
 
 const char* const whiteSpace = " \t\r\n\v\f";
 
-// The line of a byte offset, counted the way an editor shows it.
-int LineOfOffset(const std::string& path, std::ptrdiff_t offset)
+// The line of the reader's error offset, counted the way an editor shows it. The offset is
+// one into the text as the reader holds it, in UTF-8: a Latin-1 file's letters above ASCII
+// take two bytes there and one in the file.
+int LineOfOffset(const std::string& path, std::ptrdiff_t offset, pugi::xml_encoding encoding)
 {
     std::ifstream in(path, std::ios::binary);
     int line = 1;
     char c;
-    for (std::ptrdiff_t i = 0; i < offset && in.get(c); ++i)
+    for (std::ptrdiff_t i = 0; i < offset && in.get(c);)
+    {
         if (c == '\n')
             ++line;
+        i += encoding == pugi::encoding_latin1 && static_cast<unsigned char>(c) >= 0x80 ? 2 : 1;
+    }
     return line;
 }
 
@@ -66,13 +71,13 @@ bool wxImportXml::LoadDocument(const std::string& path, pugi::xml_document& docu
     if (!result)
     {
         wxLogError("XML parsing error: '%s' at line %d", result.description(),
-                   LineOfOffset(path, result.offset));
+                   LineOfOffset(path, result.offset, result.encoding));
         return false;
     }
     if (const pugi::xml_node junk = SecondRoot(document))
     {
         wxLogError("XML parsing error: '%s' at line %d", "junk after document element",
-                   LineOfOffset(path, junk.offset_debug()));
+                   LineOfOffset(path, junk.offset_debug(), result.encoding));
         return false;
     }
     return true;

@@ -232,6 +232,19 @@ TEST_F(LoadDocumentTest, BrokenFilesFailWithTheReadersMessageAndLine)
     EXPECT_NE(log.Errors()[0].find("at line 3"), std::string::npos) << log.Errors()[0];
 }
 
+TEST_F(LoadDocumentTest, TheLineOfAnErrorInALatin1FileIsTheLineInTheFile)
+{
+    // Every letter above ASCII takes two bytes once the reader has made the text UTF-8, so
+    // counting in the file by the reader's offset would land many lines too far.
+    std::string bytes = "<?xml version='1.0' encoding='ISO-8859-1'?>\n<report>\n";
+    for (int i = 0; i < 20; ++i)
+        bytes += "<a>" + std::string(40, '\xE6') + "</a>\n";
+    bytes += "<b>\n</c>\n" + std::string(200, '\n') + "</report>\n";
+    EXPECT_FALSE(Load(bytes));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "XML parsing error: 'Start-end tags mismatch' at line 24");
+}
+
 TEST_F(LoadDocumentTest, AMissingFileFails)
 {
     EXPECT_FALSE(wxImportXml::LoadDocument(folder.file("absent.xml"), document));
