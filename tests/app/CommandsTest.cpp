@@ -1,5 +1,6 @@
 #include "AboutInfo.h"
 #include "AppFixture.h"
+#include "ChartTitle.h"
 #include "Reports.h"
 #include "TundravikApp.h"
 
@@ -432,7 +433,15 @@ TEST(AboutBox, NamesTheProgramItsVersionAndTheBlessing)
                             "\nMay you share freely, never taking more than you give.\n";
     ASSERT_GT(description.size(), end.size());
     EXPECT_EQ(description.substr(description.size() - end.size()), end);
-    EXPECT_NE(description.find(" (which is not affiliated with "), std::string::npos);
+    const std::size_t affiliation = description.find(" (which is not affiliated with ");
+    ASSERT_NE(affiliation, std::string::npos);
+
+    // One maker, one address: the link, every chart's title and the domain named above agree.
+    const std::string makerDomain = description.substr(start.size(), affiliation - start.size());
+    const wxString webSite = info.GetWebSiteURL();
+    EXPECT_EQ(info.GetWebSiteDescription(), webSite);
+    EXPECT_EQ(ChartTitle().utf8_string(), "Tundravik - " + webSite.utf8_string());
+    EXPECT_TRUE(webSite.EndsWith("." + makerDomain) || webSite.EndsWith("/" + makerDomain)) << webSite;
 }
 
 class StartTest : public testing::Test
