@@ -1,11 +1,14 @@
 #include "AboutInfo.h"
 
+#include "ChartTitle.h"
+
 #include <wx/intl.h>
 
 namespace
 {
 
-// The maker's notice and addresses; the domains are the ones named in the description.
+// The maker's notice and the domains named in the description; the web address is the one
+// every chart's title shows.
 const char* const ownerNotice = "(C) 2013-2024 Varnholt";
 const char* const makerDomain = "varnholt.no";
 const char* const instituteDomain = "klimainstitutt.no";
@@ -19,8 +22,7 @@ wxAboutDialogInfo MakeAboutInfo()
     info.SetName(_("Tundravik"));
     info.SetVersion(_("V1.1-04"));
     info.SetCopyright(ownerNotice);
-    const wxString webSite = wxString("https://www.") + makerDomain;
-    info.SetWebSite(webSite, webSite);
+    info.SetWebSite(kMakerWebAddress, kMakerWebAddress);
     info.SetDescription(
         wxString("This software is offered to you as a freedom of information act by") + "\n" + makerDomain +
         " (which is not affiliated with " + instituteDomain + " or " + serviceDomain + ")." +

@@ -67,6 +67,8 @@ wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxStrin
 {
     wxFileDialog dialog(parent, title, wxEmptyString, defaultFile, wildcard, style, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
+    // GTK's dialog takes a name of its own whatever the constructor was given.
+    dialog.SetName("filedlg");
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK)
         dialog.GetPaths(paths);

@@ -1,5 +1,6 @@
 #include "AboutInfo.h"
 #include "AppFixture.h"
+#include "ChartTitle.h"
 #include "Reports.h"
 #include "TundravikApp.h"
 
@@ -7,6 +8,7 @@
 #include <sqlite3.h>
 #include <vector>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -267,6 +269,72 @@ TEST_F(CommandsTest, RecentFilesOpenFromTheMenuAndAMissingOneLeavesIt)
     EXPECT_NE(obFactory::instance().database(), nullptr) << "the current database stays open";
 }
 
+/// Expects one file dialog, keeps what it was made with and cancels it. (A dialog that is
+/// never shown gives no paths back on GTK, so the commands' work after the dialog is tested
+/// through the operations that take a path.)
+class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog>
+{
+public:
+    struct Seen
+    {
+        std::string title, file, wildcard, name;
+        long style = 0;
+    };
+    explicit ExpectFileDialog(Seen& seen) : seen_(&seen) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        seen_->title = dialog->GetMessage().utf8_string();
+        if (!dialog->HasFlag(wxFD_MULTIPLE)) // which has no single default file name to ask for
+            seen_->file = dialog->GetFilename().utf8_string();
+        seen_->wildcard = dialog->GetWildcard().utf8_string();
+        seen_->name = dialog->GetName().utf8_string();
+        seen_->style = dialog->GetWindowStyle() &
+                       (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+        return wxID_CANCEL;
+    }
+
+private:
+    Seen* seen_;
+};
+
+TEST_F(CommandsTest, MenuAndToolbarCommandsOpenTheirOwnFileDialogs)
+{
+    const std::string database = "Climate Observations database (*.clo)|*.clo|All files (*.*)|*.*";
+    const std::string report = "Obsidra XML file (*.xml)|*.xml|All files (*.*)|*.*";
+    const long open = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    struct Case
+    {
+        wxWindowID command;
+        std::string title;
+        std::string file;
+        std::string wildcard;
+        long style;
+    };
+    const Case cases[] = {
+        {Frame::ID_MENU_NEW_DATABASE, "New Climate Observations database", "varnholt", database, wxFD_SAVE},
+        {Frame::ID_TOOL_NEW_DATABASE, "New Climate Observations database", "varnholt", database, wxFD_SAVE},
+        {Frame::ID_MENU_OPEN_DATABASE, "Select Climate Observations database", "", database, open},
+        {Frame::ID_TOOL_OPEN_DATABASE, "Select Climate Observations database", "", database, open},
+        {Frame::ID_MENU_IMPORT_XML, "Import Obsidra XML file", "", report, open | wxFD_MULTIPLE},
+    };
+    for (const Case& c : cases)
+    {
+        ExpectFileDialog::Seen seen;
+        wxCommandEvent command(wxEVT_MENU, c.command);
+        wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command), ExpectFileDialog(seen));
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.file, c.file) << c.title;
+        EXPECT_EQ(seen.wildcard, c.wildcard) << c.title;
+        EXPECT_EQ(seen.name, "filedlg") << c.title;
+        EXPECT_EQ(seen.style, c.style) << c.title;
+        // Cancelled: nothing opened, nothing imported.
+        EXPECT_EQ(frame->GetTitle(), startTitle) << c.title;
+        EXPECT_EQ(obFactory::instance().database(), nullptr) << c.title;
+    }
+}
+
 TEST_F(CommandsTest, ImportWithoutADatabaseSaysSo)
 {
     const std::string report = test::WriteGeneratedReport(dir.file("daily.xml"), false);
@@ -432,7 +500,15 @@ TEST(AboutBox, NamesTheProgramItsVersionAndTheBlessing)
                             "\nMay you share freely, never taking more than you give.\n";
     ASSERT_GT(description.size(), end.size());
     EXPECT_EQ(description.substr(description.size() - end.size()), end);
-    EXPECT_NE(description.find(" (which is not affiliated with "), std::string::npos);
+    const std::size_t affiliation = description.find(" (which is not affiliated with ");
+    ASSERT_NE(affiliation, std::string::npos);
+
+    // One maker, one address: the link, every chart's title and the domain named above agree.
+    const std::string makerDomain = description.substr(start.size(), affiliation - start.size());
+    const wxString webSite = info.GetWebSiteURL();
+    EXPECT_EQ(info.GetWebSiteDescription(), webSite);
+    EXPECT_EQ(ChartTitle().utf8_string(), "Tundravik - " + webSite.utf8_string());
+    EXPECT_TRUE(webSite.EndsWith("." + makerDomain) || webSite.EndsWith("/" + makerDomain)) << webSite;
 }
 
 class StartTest : public testing::Test

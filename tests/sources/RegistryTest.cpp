@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 #include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -68,6 +70,55 @@ TEST_F(RegistryTest, AnEmptyRegistryWithADatabaseStillNotifiesOnce)
     registry.Recompute();
     EXPECT_EQ(registry.SeriesCount(), 0u);
     EXPECT_EQ(Delivered(), 1);
+}
+
+/// What was on screen when the registry queued its notification to a window.
+class NotificationWitness : public wxEvtHandler
+{
+public:
+    int queued = 0;
+    bool hourglass = false;
+    bool busyMessage = false;
+
+    void QueueEvent(wxEvent* event) override
+    {
+        ++queued;
+        hourglass = wxIsBusy();
+        for (wxWindow* window : wxTopLevelWindows)
+            busyMessage = busyMessage || Shows(window, "Please wait, computing ... ");
+        delete event;
+    }
+
+private:
+    static bool Shows(wxWindow* window, const wxString& text)
+    {
+        if (dynamic_cast<wxStaticTextBase*>(window) && window->GetLabel() == text)
+            return true;
+        for (wxWindow* child : window->GetChildren())
+            if (Shows(child, text))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(RegistryTest, RecomputeTellsItsListenersWhileTheHourglassAndBusyMessageShow)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    db.AddDays(1, 3);
+    auto* window = new wxWindow(frame, wxID_ANY);
+    NotificationWitness witness;
+    window->PushEventHandler(&witness);
+    registry.AddListener(window);
+
+    registry.Add(daily, "TAM", {"A"});
+    EXPECT_EQ(witness.queued, 1);
+    EXPECT_TRUE(witness.hourglass);
+    EXPECT_TRUE(witness.busyMessage);
+    EXPECT_FALSE(wxIsBusy()) << "the hourglass ends with the recomputation";
+
+    registry.RemoveListener(window);
+    window->PopEventHandler();
 }
 
 TEST_F(RegistryTest, NotificationsArriveOnlyAfterTheHandlerReturnsAndStopWhenRemoved)
