@@ -8,11 +8,12 @@ namespace
 {
 
 // The maker's notice and the domains named in the description; the web address is the one
-// every chart's title shows.
+// every chart's title shows. The addresses are under the reserved .example domain, so that
+// no real site is named until the maker's own address is set here.
 const char* const ownerNotice = "(C) 2013-2024 Varnholt";
-const char* const makerDomain = "varnholt.no";
-const char* const instituteDomain = "klimainstitutt.no";
-const char* const serviceDomain = "obsidra.no";
+const char* const makerDomain = "varnholt.example";
+const char* const instituteDomain = "klimainstitutt.example";
+const char* const serviceDomain = "obsidra.example";
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include <wx/string.h>
 
 /// The maker's web address, shown in every chart's title and in the About box.
-inline constexpr const char* kMakerWebAddress = "https://www.varnholt.no";
+inline constexpr const char* kMakerWebAddress = "https://www.varnholt.example";
 
 /// The title of every chart: the program's name and where it comes from.
 inline wxString ChartTitle()

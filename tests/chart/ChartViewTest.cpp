@@ -190,7 +190,7 @@ TEST_F(ChartViewTest, DefaultOptionsGiveMonthLabelsElevenValuesAndThinLinesWitho
     test::AddStationSeries(db, 1, "A", {{2415000, 1}, {JulianDayOfLocalDate(1995, 7, 14), 2}, {2451545, 3}});
     Rebuild();
     ASSERT_NE(view->GetChart(), nullptr);
-    EXPECT_EQ(view->GetChart()->GetTitle(), "Tundravik - https://www.varnholt.no");
+    EXPECT_EQ(view->GetChart()->GetTitle(), "Tundravik - https://www.varnholt.example");
     const NumberAxis& dates = *Plot().GetHorizontalAxis();
     EXPECT_EQ(dates.GetLabelCount(), 9u);
     EXPECT_EQ(dates.GetMinValue(), JulianDayOfLocalDate(1995, 7, 14)); // the 1899 point is left out
