@@ -3,12 +3,10 @@
 // polylines with one graphics context in the same run. Needs a display, as the program does.
 
 #include "BenchFile.h"
+#include "DailyStations.h"
 #include "DataSources.h"
 #include "obFactory.h"
-#include "obStation.h"
-#include "obTempDay.h"
 #include "obTimeSeries.h"
-#include "sqlTransaction.h"
 #include "wxChartPanelGraph.h"
 
 #include <algorithm>
@@ -38,11 +36,6 @@ public:
     bool OnInit() override { return true; }
 };
 
-std::string StationName(int index)
-{
-    return "STATION " + std::to_string(index);
-}
-
 /// A seasonal swing with day-to-day weather on top, so that lines zigzag like real data.
 double Temperature(int station, int day)
 {
@@ -52,23 +45,9 @@ double Temperature(int station, int day)
 
 void Fill(sqlDatabase* db)
 {
-    for (int s = 0; s < kStations; ++s)
-    {
-        const int stno = 1000 + s;
-        obStationValues station;
-        station.stno = stno;
-        station.name = StationName(s);
-        station.county = "COUNTY";
-        obStation(db).save_values(station, false);
-        sqlTransaction transaction(db);
-        for (int d = 0; d < kDays; ++d)
-        {
-            obTempDayValues day;
-            day.jd = 2440000.0 + d;
-            day.tam = day.tan = day.tax = Temperature(s, d);
-            obTempDay(db, stno).save_values(day, false);
-        }
-    }
+    bench::StoreDailyStations(db, kStations, kDays,
+                              [](int station, int day, obTempDayValues& values)
+                              { values.tam = values.tan = values.tax = Temperature(station, day); });
 }
 
 template <class Work> double MedianMilliseconds(int runs, Work work)
@@ -139,7 +118,7 @@ int main(int argc, char** argv)
     registry.SetMaxGap(1.1);
     std::set<std::string> stations;
     for (int s = 0; s < kStations; ++s)
-        stations.insert(StationName(s));
+        stations.insert(bench::StationName(s));
     registry.Add(kDailyTemperature, "TAM", stations);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");

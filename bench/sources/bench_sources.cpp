@@ -3,6 +3,7 @@
 // the store in the same run; and the selection panel filling its lists from hundreds of
 // stations, next to the store queries it makes. Needs a display, as the program does.
 
+#include "DailyStations.h"
 #include "DataSources.h"
 #include "obFactory.h"
 #include "obStation.h"
@@ -22,8 +23,8 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
-#include <wx/listbox.h>
 #include <wx/init.h>
+#include <wx/listbox.h>
 
 namespace
 {
@@ -40,32 +41,15 @@ public:
     bool OnInit() override { return true; }
 };
 
-std::string StationName(int index)
-{
-    return "STATION " + std::to_string(index);
-}
-
 void Fill(sqlDatabase* db)
 {
-    for (int s = 0; s < kStations; ++s)
-    {
-        const int stno = 1000 + s;
-        obStationValues station;
-        station.stno = stno;
-        station.name = StationName(s);
-        station.county = "COUNTY";
-        obStation(db).save_values(station, false);
-        sqlTransaction transaction(db);
-        for (int d = 0; d < kDays; ++d)
-        {
-            obTempDayValues day;
-            day.jd = 2440000.0 + d;
-            day.tam = 5.0 + 10.0 * ((d % 365) / 365.0);
-            day.tan = day.tam - 5.0;
-            day.tax = day.tam + 5.0;
-            obTempDay(db, stno).save_values(day, false);
-        }
-    }
+    bench::StoreDailyStations(db, kStations, kDays,
+                              [](int, int day, obTempDayValues& values)
+                              {
+                                  values.tam = 5.0 + 10.0 * ((day % 365) / 365.0);
+                                  values.tan = values.tam - 5.0;
+                                  values.tax = values.tam + 5.0;
+                              });
 }
 
 /// Stations spread over the counties; every second one has a daily table of one day.
@@ -121,7 +105,7 @@ int main(int argc, char** argv)
 
     DataSources& registry = DataSources::Get();
     for (int s = 0; s < kStations; ++s)
-        registry.Insert(DataSource(kDailyTemperature, "TAN", StationName(s), true, kWindow));
+        registry.Insert(DataSource(kDailyTemperature, "TAN", bench::StationName(s), true, kWindow));
 
     size_t points = 0;
     const auto recompute = [&]
@@ -137,7 +121,7 @@ int main(int argc, char** argv)
         directPoints = 0;
         for (int s = 0; s < kStations; ++s)
         {
-            obTimeSeries series(StationName(s));
+            obTimeSeries series(bench::StationName(s));
             obTempDay::read_series(db, 1000 + s, -1.0, -1.0, 2, series);
             directPoints += series.running_average(kWindow)->size();
         }
