@@ -7,7 +7,7 @@ packages=(
     g++ cmake make pkg-config
     libwxgtk3.2-dev libsqlite3-dev libpugixml-dev
     libgtest-dev libgmock-dev libexpat1-dev
-    xvfb xauth
+    xvfb xauth fonts-dejavu-core
 )
 
 missing=()
@@ -24,4 +24,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -qq "${missing[@]}"
