@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace bench
 {
@@ -49,6 +51,16 @@ template <class Work> double time_ms(Work&& work)
     work();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     return took.count();
+}
+
+/// The median of `runs` timings of `work`, in milliseconds.
+template <class Work> double median_ms(int runs, Work&& work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(time_ms(work));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 inline void report(const char* what, double layer_ms, double direct_ms, double target)

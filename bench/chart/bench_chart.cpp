@@ -50,20 +50,6 @@ void Fill(sqlDatabase* db)
                               { values.tam = values.tan = values.tax = Temperature(station, day); });
 }
 
-template <class Work> double MedianMilliseconds(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 /// The registry's series as polylines over the whole bitmap, one stroke per series.
 void DrawPlainPolylines(wxBitmap& bitmap, std::size_t& points)
 {
@@ -132,14 +118,14 @@ int main(int argc, char** argv)
     }
     const wxSize buffer = view->GetBackBuffer().GetSize();
 
-    const double rebuildTime = MedianMilliseconds(7, [&] { view->RebuildChart(); });
+    const double rebuildTime = bench::median_ms(7, [&] { view->RebuildChart(); });
     std::size_t charted = 0;
     for (std::size_t s = 0; s < view->GetChart()->GetPlot().GetDataset()->GetSerieCount(); ++s)
         charted += view->GetChart()->GetPlot().GetDataset()->GetCount(s);
 
     wxBitmap plain(kWidth, kHeight);
     std::size_t drawn = 0;
-    const double plainTime = MedianMilliseconds(7, [&] { DrawPlainPolylines(plain, drawn); });
+    const double plainTime = bench::median_ms(7, [&] { DrawPlainPolylines(plain, drawn); });
 
     std::printf("Chart rebuild + paint, %d series x %d days, back buffer %dx%d: %8.1f ms (%zu points)\n",
                 kStations, kDays, buffer.x, buffer.y, rebuildTime, charted);

@@ -3,6 +3,7 @@
 // the store in the same run; and the selection panel filling its lists from hundreds of
 // stations, next to the store queries it makes. Needs a display, as the program does.
 
+#include "BenchFile.h"
 #include "DailyStations.h"
 #include "DataSources.h"
 #include "obFactory.h"
@@ -68,20 +69,6 @@ void FillMany(sqlDatabase* db)
     }
 }
 
-template <class Work> double MedianMilliseconds(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,8 +113,8 @@ int main(int argc, char** argv)
             directPoints += series.running_average(kWindow)->size();
         }
     };
-    const double recomputeTime = MedianMilliseconds(5, recompute);
-    const double directTime = MedianMilliseconds(5, direct);
+    const double recomputeTime = bench::median_ms(5, recompute);
+    const double directTime = bench::median_ms(5, direct);
 
     std::printf("Recompute, %d entries x %d days, running average %.2f days: %.1f ms (%zu points)\n",
                 kStations, kDays, kWindow, recomputeTime, points);
@@ -170,8 +157,8 @@ int main(int argc, char** argv)
                 found += obTempDay(db, obStation(ref).values().stno).exists() ? 1 : 0;
         }
     };
-    const double panelTime = MedianMilliseconds(5, panelFill);
-    const double queryTime = MedianMilliseconds(5, storeQueries);
+    const double panelTime = bench::median_ms(5, panelFill);
+    const double queryTime = bench::median_ms(5, storeQueries);
     frame->Destroy();
     std::printf("Selection panel, %d stations in %d counties, every county listed: %.1f ms (%zu listed)\n",
                 kManyStations, kCounties, panelTime, listed);
