@@ -102,7 +102,7 @@ void wxChartPanelGraph::RebuildChart()
 
 void wxChartPanelGraph::AddSeriesToDataset(const obTimeSeries& series, XYClimateDataSet& dataset)
 {
-    const double gap = DataSources::Get().GetMaxGap();
+    const double gap = series.max_gap();
     const double dateLow = chartSettings.dateLow;
     const double dateHigh = chartSettings.dateHigh;
     const std::size_t serie = static_cast<std::size_t>(serieCount);

@@ -38,7 +38,7 @@ public:
     /// Puts every point of every registry series on the clipboard as a tab-separated table.
     void CopyTableToClipboard();
     /// Adds the points of `series` inside the date limits as a new serie, breaking its line
-    /// across gaps wider than the registry's largest joined gap. A series without such
+    /// across gaps wider than the series' own largest joined gap. A series without such
     /// points adds nothing.
     void AddSeriesToDataset(const obTimeSeries& series, XYClimateDataSet& dataset);
 

@@ -133,11 +133,9 @@ void wxPanelSelect::FillComponents()
     {
     case 0:
         first = std::begin(monthlyComponents), last = std::end(monthlyComponents);
-        DataSources::Get().SetMaxGap(32.0);
         break;
     case 1:
         first = std::begin(dailyComponents), last = std::end(dailyComponents);
-        DataSources::Get().SetMaxGap(1.1);
         break;
     default:
         return;

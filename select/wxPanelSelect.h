@@ -24,7 +24,7 @@ public:
     void Reload();
     void FillAll();
     /// The component codes of the chosen kind, keeping the chosen component when the new
-    /// kind has it; also sets the registry's gap threshold for the kind.
+    /// kind has it.
     void FillComponents();
     void FillCounties();
     /// The station names of the chosen county, without those lacking a table of the chosen

@@ -86,6 +86,13 @@ int DataSources::ComponentCode(const std::string& kind, const std::string& compo
     return -1;
 }
 
+double DataSources::MaxGap(const std::string& kind)
+{
+    // A monthly value sits mid-month, so neighbours are up to 31 days apart; daily ones 1 day
+    // give or take a changed clock.
+    return kind == kMonthlyTemperature ? 32.0 : 1.1;
+}
+
 void DataSources::Recompute()
 {
     series_.clear();
@@ -111,6 +118,8 @@ void DataSources::Recompute()
                               : obTempDay::read_series(db, stno, -1.0, -1.0, code, *series);
         if (!read)
             continue;
+        series->set_key(source.Key());
+        series->set_max_gap(MaxGap(source.kind));
         if (source.runningAverage)
             series_.emplace_back(series->running_average(source.days));
         else

@@ -49,14 +49,13 @@ public:
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
 
-    /// Largest distance in days between two points that the chart still joins by a line.
-    double GetMaxGap() const { return maxGap_; }
-    void SetMaxGap(double gap) { maxGap_ = gap; }
-
     void AddListener(wxWindow* window);
     void RemoveListener(wxWindow* window);
     /// Queues a paint event with identifier 0 to every listener.
     void NotifyListeners();
+
+    /// Largest distance in days between two points of a series of `kind` that are still joined.
+    static double MaxGap(const std::string& kind);
 
     /// Component code of the store's readers for `component` within `kind`, or -1 when the
     /// kind has no such component.
@@ -69,5 +68,4 @@ private:
     SourceMap sources_;
     SeriesList series_;
     std::set<wxWindow*> listeners_;
-    double maxGap_ = 31.0;
 };

@@ -19,6 +19,8 @@ std::unique_ptr<obTimeSeries> obTimeSeries::running_average(double window_days) 
     std::ostringstream name;
     name << name_ << "-RAVG-" << window_days;
     auto average = std::make_unique<obTimeSeries>(name.str());
+    average->set_key(key_);
+    average->set_max_gap(max_gap_);
     // A window of 0 or below covers nothing (and NaN compares false), so no point would
     // ever qualify; skip the walk.
     if (!(window_days > 0))

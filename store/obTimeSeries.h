@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ public:
     virtual ~obTimeSeries() = default;
 
     std::string name() const { return name_; }
+    /// The key of the registry entry this series was computed for; empty when it has none.
+    const std::string& key() const { return key_; }
+    void set_key(const std::string& key) { key_ = key; }
+    /// Largest distance in days between two consecutive points that are still joined by a
+    /// line; points further apart start a new line. Unbounded unless the maker sets it.
+    double max_gap() const { return max_gap_; }
+    void set_max_gap(double days) { max_gap_ = days; }
     std::size_t size() const { return points_.size(); }
     /// Copies the point at `index` into `out`; false, with `out` untouched, past the end.
     bool point(std::size_t index, obPoint& out) const;
@@ -37,5 +45,7 @@ public:
 
 private:
     std::string name_;
+    std::string key_;
+    double max_gap_ = std::numeric_limits<double>::infinity();
     std::vector<obPoint> points_;
 };

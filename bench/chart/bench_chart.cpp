@@ -101,7 +101,6 @@ int main(int argc, char** argv)
     Fill(db);
 
     DataSources& registry = DataSources::Get();
-    registry.SetMaxGap(1.1);
     std::set<std::string> stations;
     for (int s = 0; s < kStations; ++s)
         stations.insert(bench::StationName(s));

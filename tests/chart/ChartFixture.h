@@ -39,6 +39,15 @@ inline void AddPoints(int stno, const std::vector<obPoint>& points)
 }
 
 /// A station named `name` with those daily points, added to the registry as daily TAM.
+/// A value on every day from `first` to `last`: a daily line without a break.
+inline std::vector<obPoint> EveryDay(double first, double last, double value)
+{
+    std::vector<obPoint> points;
+    for (double day = first; day <= last; ++day)
+        points.push_back(obPoint{day, value});
+    return points;
+}
+
 inline void AddStationSeries(ClimateDatabase& db, int stno, const std::string& name,
                              const std::vector<obPoint>& points)
 {

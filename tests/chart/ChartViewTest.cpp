@@ -36,7 +36,6 @@ protected:
     ~ChartViewTest() override
     {
         DataSources::Get().Clear();
-        DataSources::Get().SetMaxGap(31.0);
         frame->Destroy();
         PumpEvents();
     }
@@ -75,7 +74,6 @@ TEST_F(ChartViewTest, StartsWithTheDocumentedOptionsAndNoChart)
 
 TEST_F(ChartViewTest, GapsWiderThanTheLargestJoinedGapBreakTheLine)
 {
-    DataSources::Get().SetMaxGap(31.0);
     view->chartSettings.dateLow = -1.0;
     struct Case
     {
@@ -97,6 +95,7 @@ TEST_F(ChartViewTest, GapsWiderThanTheLargestJoinedGapBreakTheLine)
         view->chartSettings.dateLow = c.dateLow;
         XYClimateDataSet dataset;
         obTimeSeries series = Series("S", c.days);
+        series.set_max_gap(31.0);
         view->AddSeriesToDataset(series, dataset);
         EXPECT_EQ(dataset.GetBreaks(), c.breaks) << "first day " << c.days.front() << ", low " << c.dateLow;
     }
@@ -222,7 +221,7 @@ TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesAndComesRoundAfterFive)
     // S0 sorts first but has nothing after 1900: it takes no colour.
     test::AddStationSeries(db, 10, "S0", {{2400000, 0}, {2400001, 0}});
     for (int i = 1; i <= 6; ++i)
-        test::AddStationSeries(db, i, "S" + std::to_string(i), {{2451545, 2.0 * i}, {2451570, 2.0 * i}});
+        test::AddStationSeries(db, i, "S" + std::to_string(i), test::EveryDay(2451545, 2451570, 2.0 * i));
     view->chartSettings.lineWidth = 3;
     // Lines along the bounds would be half hidden by the frame.
     view->chartSettings.valueLow = 0;
@@ -248,7 +247,6 @@ TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesAndComesRoundAfterFive)
 TEST_F(ChartViewTest, NoLineIsDrawnAcrossARecordedBreak)
 {
     test::ClimateDatabase db;
-    DataSources::Get().SetMaxGap(1.1);
     test::AddStationSeries(db, 1, "A", {{2451545, 5}, {2451546, 5}, {2451600, 5}, {2451601, 5}});
     test::AddStationSeries(db, 2, "B", {{2451545, 1}, {2451601, 1}});
     view->chartSettings.lineWidth = 3;
@@ -263,13 +261,6 @@ TEST_F(ChartViewTest, NoLineIsDrawnAcrossARecordedBreak)
     EXPECT_TRUE(test::OnlyGreyNear(image, test::PixelOf(*view, 2451573, 5)));
     EXPECT_TRUE(test::OnlyGreyNear(image, test::PixelOf(*view, 2451573, 1)));
 
-    // With a gap wide enough, the same points are one line each.
-    DataSources::Get().SetMaxGap(100);
-    Rebuild();
-    EXPECT_TRUE(Dataset().GetBreaks().empty());
-    image = Drawn();
-    EXPECT_TRUE(test::ColourNear(image, test::PixelOf(*view, 2451573, 5), kBlue));
-    EXPECT_TRUE(test::ColourNear(image, test::PixelOf(*view, 2451573, 1), kRed));
 }
 
 TEST_F(ChartViewTest, AnEmptyRegistryShowsNoChart)

@@ -47,8 +47,11 @@ protected:
     /// Stations whose values lie inside the value axis, so lines are drawn clear of the frame.
     void AddTwoStations()
     {
-        test::AddStationSeries(db, 1, "A", {{2451545, 0}, {2451546, 5}, {2451560, 5}, {2451561, 10}});
-        test::AddStationSeries(db, 2, "B", {{2451545, 2}, {2451561, 2}});
+        std::vector<obPoint> a = test::EveryDay(2451545, 2451561, 5);
+        a.front().y = 0;
+        a.back().y = 10;
+        test::AddStationSeries(db, 1, "A", a);
+        test::AddStationSeries(db, 2, "B", test::EveryDay(2451545, 2451561, 2));
         test::PumpEvents();
     }
     const XYPlot& Plot() const { return panel->chartView->GetChart()->GetPlot(); }

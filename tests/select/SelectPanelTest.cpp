@@ -124,7 +124,6 @@ TEST_F(SelectPanelTest, WithoutADatabaseShowsTheMonthlyComponentsOnly)
     EXPECT_EQ(panel->stationList->GetCount(), 0u);
     EXPECT_TRUE(panel->hideNoDataCheck->GetValue());
     EXPECT_FALSE(panel->stickyCheck->GetValue());
-    EXPECT_DOUBLE_EQ(DataSources::Get().GetMaxGap(), 32.0);
     for (const char* name : {"ID_CHOICE1", "ID_CHOICE2", "ID_CHOICE3", "ID_CHECKBOX1", "ID_CHECKBOX2",
                              "ID_LISTBOX1", "ID_BUTTON1", "ID_BUTTON2", "ID_BUTTON3"})
         EXPECT_NE(panel->FindWindow(name), nullptr) << name;
@@ -162,7 +161,6 @@ TEST_F(SelectPanelTest, ChangingTheKindRefillsComponentsAndStationsButRecomputes
     EXPECT_EQ(Items(panel->componentChoice), (std::vector<std::string>{"TAM", "TAN", "TAX"}));
     EXPECT_EQ(panel->componentChoice->GetStringSelection(), "TAM");
     EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "TWIN"}));
-    EXPECT_DOUBLE_EQ(DataSources::Get().GetMaxGap(), 1.1);
     EXPECT_EQ(counter->Delivered(), 0);
     EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{Plain(monthly, "TAM", "ALFA")});
 
@@ -175,8 +173,7 @@ TEST_F(SelectPanelTest, ChangingTheKindRefillsComponentsAndStationsButRecomputes
     for (const Case& c : cases)
     {
         test::Choose(panel->dataSourceChoice, 0);
-        EXPECT_DOUBLE_EQ(DataSources::Get().GetMaxGap(), 32.0);
-        panel->componentChoice->SetSelection(c.monthlyComponent);
+            panel->componentChoice->SetSelection(c.monthlyComponent);
         test::Choose(panel->dataSourceChoice, 1);
         EXPECT_EQ(panel->componentChoice->GetStringSelection(), c.dailySelection) << c.monthlyComponent;
         EXPECT_EQ(panel->componentChoice->GetSelection() == wxNOT_FOUND, c.dailySelection.empty());

@@ -162,7 +162,15 @@ TEST_F(RegistryTest, EachComponentReadsItsOwnColumn)
         ASSERT_EQ(registry.SeriesCount(), 1u) << c.kind << " " << c.component;
         EXPECT_EQ(registry.Series()[0]->name(), "A: " + c.kind + "--" + c.component);
         EXPECT_EQ(Values(*registry.Series()[0]), c.values) << c.kind << " " << c.component;
+        // Each series carries its entry and breaks by its own kind, whatever else is shown.
+        EXPECT_EQ(registry.Series()[0]->key(), DataSource(c.kind, c.component, "A").Key());
+        EXPECT_DOUBLE_EQ(registry.Series()[0]->max_gap(), c.kind == monthly ? 32.0 : 1.1);
     }
+    registry.Clear();
+    registry.Insert(DataSource(daily, "TAM", "A", true, 2.0));
+    registry.Recompute();
+    ASSERT_EQ(registry.SeriesCount(), 1u);
+    EXPECT_EQ(registry.Series()[0]->key(), DataSource(daily, "TAM", "A", true, 2.0).Key());
 }
 
 TEST_F(RegistryTest, EntriesWithoutDataStayRegisteredWithoutASeries)
