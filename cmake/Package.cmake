@@ -8,12 +8,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TUNDRAVIK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "temperature records of weather stations as charts")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tundravik charts the temperature records of Norwegian weather stations. It imports
-the daily and monthly XML reports of the Obsidra climate-data service into a
-climate observations database (a .clo file, which is an SQLite 3 database) and
-draws the stations you pick as time series over calendar time, optionally as
-running averages over days or years. Charts and their points can be copied to
-the clipboard as a picture or a table.
+    "Tundravik charts the temperature records of Norwegian weather stations. It
+imports the daily and monthly XML reports of the Obsidra climate-data service
+into a climate observations database (a .clo file, which is an SQLite 3
+database) and draws the stations you pick as time series over calendar time,
+optionally as running averages over days or years. Charts and their points can
+be copied to the clipboard as a picture or a table.
 
 The package also has the command-line tools tundravik-import, which imports
 many reports in one go, and tundravik-genreport, which writes a made-up report

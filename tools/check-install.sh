@@ -84,7 +84,7 @@ if ! out="$(xmllint --noout "$mime/packages/$app_id.xml" 2>&1)"; then
     fail "xmllint on the MIME file: $out"
 else
     cp /usr/share/mime/packages/freedesktop.org.xml "$mime/packages/"
-    if out="$(update-mime-database "$mime" 2>&1)" && [ -z "$out" ] &&
+    if out="$(XDG_DATA_DIRS="$prefix/share" update-mime-database "$mime" 2>&1)" && [ -z "$out" ] &&
         grep -q ":$file_type:\*\.clo" "$mime/globs2" &&
         grep -q "^$file_type application/vnd.sqlite3$" "$mime/subclasses"; then
         ok "xmllint, update-mime-database: *.clo is $file_type, a subclass of SQLite's type"
@@ -109,7 +109,7 @@ ok "man --warnings -l: $pages pages without a warning"
 deb="$(ls "$work/package"/tundravik_*.deb)"
 ok "cpack made $(basename "$deb"): $(dpkg-deb -f "$deb" Depends | cut -c1-100)..."
 # lintian says as root that it should not run as root; that line is no finding.
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 && status=0 || status=$?
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 && status=0 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/    /' || true
 if [ "$status" -eq 0 ]; then
     ok "lintian: no error ($(grep -c '^W:' "$work/lintian.log" || true) warnings)"

@@ -30,6 +30,7 @@ TEST(Icons, WindowIconsArePixelForPixelTheInstalledPictures)
         wxImage installed;
         ASSERT_TRUE(installed.LoadFile(png, wxBITMAP_TYPE_PNG)) << png;
         const wxImage window(icon.xpm);
+        ASSERT_TRUE(window.IsOk());
         ASSERT_EQ(window.GetSize(), wxSize(icon.size, icon.size));
         ASSERT_EQ(installed.GetSize(), window.GetSize());
         ASSERT_TRUE(installed.HasAlpha());
