@@ -37,6 +37,12 @@ fail() {
 }
 skip() { echo "check-install: skipped: $*"; }
 have() { command -v "$1" >/dev/null; }
+# True while dpkg holds any state of the package: installed, half done or its configuration kept.
+package_present() {
+    local state
+    state="$(dpkg-query -W -f='${db:Status-Status}' tundravik 2>/dev/null || true)"
+    [ -n "$state" ] && [ "$state" != not-installed ]
+}
 
 for tool in desktop-file-validate appstreamcli xmllint update-mime-database man cpack lintian; do
     have "$tool" || { fail "needs $tool (tools/install-deps.sh installs it)"; exit 1; }
@@ -128,7 +134,7 @@ if [ "$(id -u)" -ne 0 ]; then
     why_not="needs root to install a package"
 elif ! have apt-get || ! have dpkg || ! have xdg-mime || ! have mimetype || ! have update-desktop-database; then
     why_not="needs apt-get, xdg-mime (xdg-utils), mimetype (libfile-mimeinfo-perl) and update-desktop-database (desktop-file-utils)"
-elif dpkg-query -W -f='${Status}' tundravik 2>/dev/null | grep -q 'installed'; then
+elif package_present; then
     why_not="a tundravik package is installed on this machine already; it is left as it is"
 fi
 if [ -n "$why_not" ]; then
@@ -166,7 +172,7 @@ else
             if [ -L "$path" ] || [ -f "$path" ]; then left+=" $path"; fi
         done <"$work/package-files.txt"
         [ -e /usr/share/doc/tundravik ] && left+=" /usr/share/doc/tundravik"
-        dpkg-query -W tundravik >/dev/null 2>&1 && left+=" (dpkg still lists the package)"
+        package_present && left+=" (dpkg still holds the package)"
         answer="$(query filetype "$sample")"
         [ "$answer" = "$file_type" ] && left+=" (the MIME database still knows $file_type)"
         if [ -z "$left" ]; then
