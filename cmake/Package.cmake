@@ -18,6 +18,10 @@ be copied to the clipboard as a picture or a table.
 The package also has the command-line tools tundravik-import, which imports
 many reports in one go, and tundravik-genreport, which writes a made-up report
 to try the program with.")
+if(TARGET tundravik-export)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION " With tundravik-export, scripts write charts (PNG, SVG,
+PDF) and tables (CSV) of a database without a display.")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
