@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package tundravik_<version>_<arch>.deb: a clean Release build of the
-# programs alone in build-package/ (made afresh each time), with Debian's hardening flags,
+# programs alone in build-package/ (made afresh each time), with all of Debian's hardening flags,
 # packed by CPack (cmake/Package.cmake). Puts the package in the folder given, else here.
 #
 #     tools/package.sh [OUTPUT_DIR]
@@ -12,6 +12,7 @@ out="$(cd "${1:-.}" && pwd)"
 build="${TUNDRAVIK_PACKAGE_BUILD_DIR:-$root/build-package}"
 "$root/tools/install-deps.sh"
 rm -rf "$build"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
