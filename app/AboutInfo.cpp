@@ -1,6 +1,7 @@
 #include "AboutInfo.h"
 
 #include "ChartTitle.h"
+#include "TundravikVersion.h"
 
 #include <wx/intl.h>
 
@@ -21,7 +22,7 @@ wxAboutDialogInfo MakeAboutInfo()
 {
     wxAboutDialogInfo info;
     info.SetName(_("Tundravik"));
-    info.SetVersion(_("V1.1-04"));
+    info.SetVersion(_(kTundravikVersionLabel));
     info.SetCopyright(ownerNotice);
     info.SetWebSite(kMakerWebAddress, kMakerWebAddress);
     info.SetDescription(

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "FilePath.h"
+#include "TundravikVersion.h"
 
 #include <wx/cmdline.h>
 #include <wx/filename.h>
@@ -9,7 +10,6 @@ namespace
 {
 
 const char* const programName = "tundravik";
-const char* const version = "V1.1-04";
 
 } // namespace
 
@@ -73,7 +73,7 @@ bool AnswerCommandLine(int argc, char** argv, std::ostream& out, std::ostream& e
     }
     if (parser.Found("version"))
     {
-        out << programName << " " << version << "\n";
+        out << programName << " " << kTundravikVersionLabel << "\n";
         return false;
     }
     return true;

@@ -7,4 +7,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 build="${TUNDRAVIK_BUILD_DIR:-$root/build}"
-exec xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir "$build" --output-on-failure -j2 "$@"
+xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir "$build" --output-on-failure -j2 "$@"
+[ $# -ne 0 ] || "$root/tools/check-install.sh" "$build" # the whole suite also checks installing
