@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 #include <wx/app.h>
+#include <wx/busyinfo.h>
+#include <wx/utils.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -133,13 +135,16 @@ bool CompareReads(sqlDatabase* db, sqlite3* lean, int stations)
 {
     DataSources& registry = DataSources::Get();
     size_t registryPoints = 0;
-    const double registryTime = bench::median_ms(kRuns,
-                                                 [&]
-                                                 {
-                                                     registry.Clear();
-                                                     registry.Replace(Entries(stations, true));
-                                                     registryPoints = PointsShown();
-                                                 });
+    const DataSources::SourceMap entries = Entries(stations, true);
+    std::vector<double> registryTimes;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        registry.Clear(); // as opening a database leaves it: nothing kept
+        registryTimes.push_back(bench::time_ms([&] { registry.Replace(entries); }));
+        registryPoints = PointsShown();
+    }
+    std::sort(registryTimes.begin(), registryTimes.end());
+    const double registryTime = registryTimes[kRuns / 2];
     size_t storePoints = 0;
     const double storeTime = bench::median_ms(kRuns,
                                               [&]
@@ -188,6 +193,18 @@ void CompareAdd(sqlite3* lean)
     size_t leanPoints = 0;
     const double leanTime = bench::median_ms(kRuns, [&] { leanPoints = LeanRead(lean, 1000 + kStations - 1).size(); });
     bench::report("Add of the 51st entry to 50", addTimes[kRuns / 2], leanTime, 1.5);
+    // What every recomputation shows while it works, whatever it has to do.
+    const double noticeTime = bench::median_ms(kRuns,
+                                               []
+                                               {
+                                                   wxBusyCursor hourglass;
+                                                   wxBusyInfo notice("Please wait, computing ... ");
+                                               });
+    std::printf("  of which the hourglass and busy window alone: %.2f ms; the rest is %.2f times the lean read\n",
+                noticeTime, (addTimes[kRuns / 2] - noticeTime) / leanTime);
+    registry.Add(kDailyTemperature, "TAM", {added});
+    const double keptTime = bench::median_ms(kRuns, [&] { registry.Recompute(); });
+    std::printf("  a recomputation of the 51 with nothing to read: %.2f ms\n", keptTime);
 }
 
 /// Each summary over 50 stations from their series, next to the store's reads of those series.
@@ -210,8 +227,8 @@ void CompareSummaries(sqlDatabase* db)
         {"monthly means", plain.WithSummary(Summary::Monthly)},
         {"annual means", plain.WithSummary(Summary::Annual)},
         {"winter (DJF) means", plain.WithSummary(Summary::Winter)},
-        {"monthly anomalies 1991-2020", plain.WithAnomaly(1991)},
-        {"annual anomalies 1991-2020", plain.WithSummary(Summary::Annual)->WithAnomaly(1991)},
+        {"monthly anomalies 1971-2000", plain.WithAnomaly(1971)},
+        {"annual anomalies 1971-2000", plain.WithSummary(Summary::Annual)->WithAnomaly(1971)},
         {"5-year running mean of annual", plain.WithSummary(Summary::Annual)->WithRunningMean(5)},
         {"trend of annual means", plain.WithTrend()},
     };
