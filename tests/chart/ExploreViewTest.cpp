@@ -16,6 +16,7 @@
 #include <wx/checkbox.h>
 #include <wx/combo.h>
 #include <wx/datectrl.h>
+#include <wx/dateevt.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -317,6 +318,71 @@ TEST_F(ExploreViewTest, WheelAndBoxZoomSetTheDateRangeAndTheBitmapHomeShowsEvery
     EXPECT_EQ(Plot().GetHorizontalAxis()->GetMaxValue(), 2451643.5);
 }
 
+TEST_F(ExploreViewTest, CtrlAndTheWheelZoomTheValuesAroundThePointer)
+{
+    test::AddStationSeries(db, 1, "A", test::EveryDay(2451544.5, 2451574.5, 4));
+    test::PumpEvents();
+    View().chartSettings.valueLow = 0;
+    View().chartSettings.valueHigh = 20;
+    Rebuild();
+    const double dateLow = View().chartSettings.dateLow;
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(&View());
+    wheel.SetPosition(test::PixelOf(View(), 2451560, 5));
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetControlDown(true);
+    View().ProcessWindowEvent(wheel);
+    test::PumpEvents();
+    ASSERT_TRUE(View().GetValueWindow().IsSet());
+    EXPECT_NEAR(View().GetValueWindow().low, 1, 0.2); // 5 - 0.8 * 5
+    EXPECT_NEAR(View().GetValueWindow().high, 17, 0.2); // 5 + 0.8 * 15
+    EXPECT_EQ(Plot().GetVerticalAxis()->GetMinValue(), View().GetValueWindow().low);
+    EXPECT_EQ(View().chartSettings.dateLow, dateLow); // the time axis stays
+    // The value limits and their spin controls keep their whole degrees.
+    EXPECT_EQ(View().chartSettings.valueLow, 0);
+    EXPECT_EQ(panel->valueLowSpin->GetValue(), 0);
+    EXPECT_EQ(panel->valueHighSpin->GetValue(), 20);
+}
+
+TEST_F(ExploreViewTest, TheLowLimitAtItsStartValueShowsTheFirstStoredDate)
+{
+    test::AddStationSeries(db, 1, "A", test::EveryDay(JulianDayOfLocalDate(2012, 3, 1), JulianDayOfLocalDate(2012, 3, 20), 4));
+    test::PumpEvents();
+    const double start = ChartSettings().dateLow;
+    EXPECT_EQ(View().chartSettings.dateLow, start);
+    EXPECT_EQ(DateOf(panel->dateLowPicker->GetValue()), "2012-03-01");
+    // Other options applied keep the limit where it was, so that earlier series still show.
+    test::Toggle(panel->daysCheck, true);
+    EXPECT_EQ(View().chartSettings.dateLow, start);
+    // A date the user picks is taken as it is.
+    panel->dateLowPicker->SetValue(wxDateTime(5, wxDateTime::Mar, 2012));
+    wxDateEvent picked(panel->dateLowPicker, panel->dateLowPicker->GetValue(), wxEVT_DATE_CHANGED);
+    panel->dateLowPicker->ProcessWindowEvent(picked);
+    test::PumpEvents();
+    EXPECT_EQ(View().chartSettings.dateLow, JulianDayOfLocalDate(2012, 3, 5));
+}
+
+TEST_F(ExploreViewTest, TheNumbersInViewFollowZoomAndCopyAsTabSeparatedText)
+{
+    std::vector<obPoint> days = test::EveryDay(2451544.5, 2451563.5, 1);
+    for (std::size_t i = 0; i < days.size(); ++i)
+        days[i].y = static_cast<double>(i);
+    test::AddStationSeries(db, 1, "A", days);
+    test::PumpEvents();
+    ASSERT_EQ(panel->statisticsList->GetItemCount(), 1);
+    EXPECT_EQ(panel->statisticsList->GetItemText(0, 1), "20");
+    View().ZoomTimeTo(zoom::Span{2451549.5, 2451553.5}); // 2000-01-06 .. 2000-01-10
+    test::PumpEvents();
+    EXPECT_EQ(panel->statisticsList->GetItemText(0, 1), "5");
+    EXPECT_EQ(panel->statisticsList->GetItemText(0, 2), "2000-01-06");
+    EXPECT_EQ(panel->statisticsList->GetItemText(0, 6), "7.0");
+    test::Click(panel->statisticsCopyButton);
+    EXPECT_EQ(test::ClipboardText(),
+              "Series\tPoints\tFirst\tLast\tLowest\tLowest date\tMean\tHighest\tHighest date\n"
+              "A: DAILY_TEMPERATURE--TAM\t5\t2000-01-06\t2000-01-10\t5.00\t2000-01-06\t7.00\t9.00\t2000-01-10\n");
+}
+
 TEST_F(ExploreViewTest, ReadoutNamesTheNearestPointOrWhatLiesUnderThePointer)
 {
     test::AddStationSeries(db, 1, "A", test::EveryDay(2451544.5, 2451574.5, 4.25));
@@ -402,9 +468,14 @@ TEST_F(ExploreViewTest, DatesFollowTheUsersLocaleWhileCopiedTextKeepsIsoDatesAnd
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "nb_NO.UTF-8"))
-        GTEST_SKIP() << "no Norwegian locale on this machine";
-    setenv("LC_ALL", "nb_NO.UTF-8", 1);
+    // Norwegian, or German where that is what the machine has: both write the day first.
+    const char* dayFirst = nullptr;
+    for (const char* name : {"nb_NO.UTF-8", "de_DE.UTF-8"})
+        if (!dayFirst && std::setlocale(LC_ALL, name))
+            dayFirst = name;
+    if (!dayFirst)
+        GTEST_SKIP() << "no Norwegian or German locale on this machine";
+    setenv("LC_ALL", dayFirst, 1);
     UseUserLocale();
     {
         wxFrame* localFrame = new wxFrame(nullptr, wxID_ANY, "chart page", wxDefaultPosition, wxSize(1200, 800));
@@ -419,7 +490,7 @@ TEST_F(ExploreViewTest, DatesFollowTheUsersLocaleWhileCopiedTextKeepsIsoDatesAnd
                 shown = combo->GetValue();
             else if (auto* text = dynamic_cast<wxTextCtrl*>(child))
                 shown = text->GetValue();
-        // Day first, then month, as Norwegians write it, whichever of the locale's short forms.
+        // Day first, then month, whichever of the locale's short forms.
         EXPECT_TRUE(shown.StartsWith("01.")) << shown;
         EXPECT_TRUE(shown.Contains("2013")) << shown;
         test::Click(localPanel->tableButton);
