@@ -242,6 +242,12 @@ TEST_F(ExploreViewTest, ALegendClickHidesItsSerieFromLinesAndTableAndAnotherShow
     EXPECT_NE(table.find("A: "), std::string::npos);
     EXPECT_EQ(table.find("B: "), std::string::npos);
     EXPECT_EQ(panel->statisticsList->GetItemCount(), 1);
+    // With both hidden the time axis keeps its span.
+    const std::string keyA = DataSources::Get().Series()[0]->key();
+    View().SetHidden(keyA, true);
+    EXPECT_EQ(Plot().GetHorizontalAxis()->GetMinValue(), 2451545);
+    EXPECT_EQ(Plot().GetHorizontalAxis()->GetMaxValue(), 2451560);
+    View().SetHidden(keyA, false);
 
     clickEntry(1);
     EXPECT_FALSE(View().IsHidden(keyB));
