@@ -22,6 +22,11 @@ public:
     /// The chart as last drawn, the size of the window as of its last resize.
     const wxBitmap& GetBackBuffer() const { return backBuffer_; }
 
+protected:
+    /// Draws over the shown chart after each paint (pointer marks, a box being dragged);
+    /// nothing of it reaches the back buffer.
+    virtual void DrawOverlay(wxDC& dc) { (void)dc; }
+
 private:
     void ChartChanged(Chart& chart) override;
     void RedrawBackBuffer();
