@@ -53,7 +53,11 @@ std::unique_ptr<obTimeSeries> DerivedSeries(const DataSource& source, const obTi
     const bool summary = source.summary != Summary::None || source.normalFrom != 0 || source.runningCount != 0;
     if (source.runningAverage)
     {
+        // An average marks its own breaks where it is missing; its centres step unevenly,
+        // so a distance limit would break complete data.
         series = raw.running_average(source.days);
+        series->set_key(source.Key());
+        return series;
     }
     else if (!summary && !source.trend)
     {
