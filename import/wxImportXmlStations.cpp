@@ -30,11 +30,18 @@ bool wxImportXml::ImportStations(const pugi::xml_node& root)
 {
     sqlDatabase* database = obFactory::instance().database();
     const pugi::xml_node table = FindChild(root, "table", "name", "STATIONS");
+    position.stationList = true;
+    position.station = 0;
+    position.stations = 0;
+    for (const pugi::xml_node& station : table.children())
+        position.stations += station.type() == pugi::node_element ? 1 : 0;
     for (const pugi::xml_node& station : table.children())
     {
         // Comments and stray text between stations are not stations numbered -1.
         if (station.type() != pugi::node_element)
             continue;
+        if (!GoOn())
+            return false;
         const bool written = InTransaction(
             database,
             [&]
@@ -64,10 +71,14 @@ bool wxImportXml::ImportStations(const pugi::xml_node& root)
                 values.county = Field(fields, "COUNTY");
                 values.region = Field(fields, "REGION");
                 obStation record(database);
-                return record.save_values(values, false) || !WriteFailed(database, "station", values.stno);
+                if (!record.save_values(values, false))
+                    return !WriteFailed(database, "station", values.stno);
+                ++summary.stations;
+                return true;
             });
         if (!written)
             return false;
+        ++position.station;
     }
     return true;
 }

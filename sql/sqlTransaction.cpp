@@ -30,6 +30,20 @@ sqlTransaction::~sqlTransaction() noexcept(false)
     end_transaction();
 }
 
+void sqlTransaction::rollback()
+{
+    if (database_ == nullptr)
+    {
+        return;
+    }
+    sqlite3* handle = database_->handle();
+    if (sqlite3_get_autocommit(handle) == 0)
+    {
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    database_ = nullptr;
+}
+
 void sqlTransaction::begin_transaction()
 {
     if (database_ == nullptr)
