@@ -100,6 +100,7 @@ bool wxImportXml::Import(sqlDatabase* database, const std::string& path)
     position.stationList = false;
     position.station = position.stations = 0;
     position.rows = 0;
+    valueStations = valueStationsDone = 0;
     if (!database || !GoOn())
         return false;
     pugi::xml_document document;
@@ -141,6 +142,9 @@ bool wxImportXml::ImportMonthly(const pugi::xml_node& root)
 bool wxImportXml::ImportKind(const pugi::xml_node& root, Components components, const char* tableName,
                              const char* noTableText, TableImport importTable)
 {
+    // Told as "0 of 50 stations" when stopped while the station list is stored.
+    if (const pugi::xml_node values = FindChild(root, "table", "name", tableName))
+        valueStations = StationElements(values);
     // Stations first: a report that fails below keeps them stored.
     if (!ImportStations(root))
         return false;

@@ -37,8 +37,10 @@ public:
     /// What the last Import stored, as far as it got.
     const ImportSummary& GetSummary() const { return summary; }
     /// The value stations the last Import finished and the number the report has.
-    int StationsDone() const { return position.station; }
-    int StationsInReport() const { return position.stations; }
+    int StationsDone() const { return valueStationsDone; }
+    int StationsInReport() const { return valueStations; }
+    /// The "St.no" elements of a values table.
+    static int StationElements(const pugi::xml_node& table);
 
     bool ImportDaily(const pugi::xml_node& root);
     bool ImportMonthly(const pugi::xml_node& root);
@@ -74,6 +76,9 @@ public:
 
 private:
     using TableImport = bool (wxImportXml::*)(const pugi::xml_node&, const Components&);
+    using StationImport = TableImport;
+    /// Goes through the "St.no" elements of a values table, one transaction each.
+    bool ImportTable(const pugi::xml_node& table, const Components& components, StationImport importStation);
     /// The steps common to both kinds, with the kind's codes, values table and message.
     bool ImportKind(const pugi::xml_node& root, Components components, const char* tableName,
                     const char* noTableText, TableImport importTable);
@@ -96,6 +101,8 @@ private:
     ImportProgress* progress = nullptr;
     ImportPosition position;
     bool stopped = false;
+    int valueStations = 0;
+    int valueStationsDone = 0;
     ImportSummary summary;
     DayNumberMemo dayNumbers;
 };

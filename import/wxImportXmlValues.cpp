@@ -42,15 +42,15 @@ std::optional<double> CellValue(const pugi::xml_node& cell)
     return value;
 }
 
-int StationElements(const pugi::xml_node& table)
+} // namespace
+
+int wxImportXml::StationElements(const pugi::xml_node& table)
 {
     int count = 0;
     for (const pugi::xml_node& station : table.children("St.no"))
         count += station.type() == pugi::node_element ? 1 : 0;
     return count;
 }
-
-} // namespace
 
 // Goes through the observations of one "St.no" element and hands every row with at least one
 // value to `save`, which answers false when the import must end (the store failed for real,
@@ -103,28 +103,26 @@ bool ImportRows(const pugi::xml_node& station, const wxImportXml::Components& co
 
 bool wxImportXml::ImportDailyTable(const pugi::xml_node& table, const Components& components)
 {
-    position.stationList = false;
-    position.station = 0;
-    position.stations = StationElements(table);
-    for (const pugi::xml_node& station : table.children("St.no"))
-    {
-        if (!GoOn() || !ImportDailyStation(station, components))
-            return false;
-        ++position.station;
-    }
-    return true;
+    return ImportTable(table, components, &wxImportXml::ImportDailyStation);
 }
 
 bool wxImportXml::ImportMonthlyTable(const pugi::xml_node& table, const Components& components)
 {
+    return ImportTable(table, components, &wxImportXml::ImportMonthlyStation);
+}
+
+bool wxImportXml::ImportTable(const pugi::xml_node& table, const Components& components,
+                              StationImport importStation)
+{
     position.stationList = false;
     position.station = 0;
-    position.stations = StationElements(table);
+    position.stations = valueStations = StationElements(table);
+    valueStationsDone = 0;
     for (const pugi::xml_node& station : table.children("St.no"))
     {
-        if (!GoOn() || !ImportMonthlyStation(station, components))
+        if (!GoOn() || !(this->*importStation)(station, components))
             return false;
-        ++position.station;
+        position.station = ++valueStationsDone;
     }
     return true;
 }

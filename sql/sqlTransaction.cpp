@@ -41,6 +41,7 @@ void sqlTransaction::rollback()
     {
         sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    database_->forget_missing_tables();
     database_ = nullptr;
 }
 
@@ -79,5 +80,7 @@ void sqlTransaction::end_transaction()
     {
         sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    // Tables created in the transaction are gone again; later writes must create them anew.
+    database_->forget_missing_tables();
     throw std::runtime_error(message);
 }
