@@ -51,8 +51,8 @@ public:
         else if (at.stationList)
             line += "station list " + std::to_string(at.station + 1) + " of " + std::to_string(at.stations);
         else
-            line += "station " + std::to_string(at.station + 1) + " of " + std::to_string(at.stations) + ", " +
-                    std::to_string(at.rows) + " rows";
+            line += "station " + std::to_string(at.station + 1) + " of " + std::to_string(at.stations) +
+                    ", " + std::to_string(at.rows) + " rows";
         Show(line);
         return true;
     }

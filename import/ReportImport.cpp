@@ -11,8 +11,8 @@ std::string ReportOutcome::SummaryText(const std::string& path) const
 
 std::string ReportOutcome::StoppedText(const std::string& path) const
 {
-    return "Imported " + std::to_string(stationsDone) + " of " + std::to_string(stations) + " stations from " +
-           FileNameOf(path) + "; stopped by the user";
+    return "Imported " + std::to_string(stationsDone) + " of " + std::to_string(stations) +
+           " stations from " + FileNameOf(path) + "; stopped by the user";
 }
 
 ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, ImportProgress* progress,

@@ -129,10 +129,10 @@ Encoding Detect(const char* data, std::size_t size, std::size_t& skip)
         Encoding encoding;
         bool mark;
     } signs[] = {
-        {"\xEF\xBB\xBF", 3, Encoding::Utf8, true},     {"\x00\x00\xFE\xFF", 4, Encoding::Utf32Be, true},
+        {"\xEF\xBB\xBF", 3, Encoding::Utf8, true},        {"\x00\x00\xFE\xFF", 4, Encoding::Utf32Be, true},
         {"\xFF\xFE\x00\x00", 4, Encoding::Utf32Le, true}, {"\xFE\xFF", 2, Encoding::Utf16Be, true},
         {"\xFF\xFE", 2, Encoding::Utf16Le, true},         {"\x00\x00\x00<", 4, Encoding::Utf32Be, false},
-        {"<\x00\x00\x00", 4, Encoding::Utf32Le, false},    {"\x00<\x00?", 4, Encoding::Utf16Be, false},
+        {"<\x00\x00\x00", 4, Encoding::Utf32Le, false},   {"\x00<\x00?", 4, Encoding::Utf16Be, false},
         {"<\x00?\x00", 4, Encoding::Utf16Le, false},
     };
     for (const auto& sign : signs)
@@ -308,9 +308,10 @@ private:
             {
                 if (!hex && !std::isdigit(static_cast<unsigned char>(data_[j])))
                     break;
-                const unsigned long digit = std::isdigit(static_cast<unsigned char>(data_[j]))
-                                                ? data_[j] - '0'
-                                                : (std::tolower(static_cast<unsigned char>(data_[j])) - 'a' + 10);
+                const unsigned long digit =
+                    std::isdigit(static_cast<unsigned char>(data_[j]))
+                        ? data_[j] - '0'
+                        : (std::tolower(static_cast<unsigned char>(data_[j])) - 'a' + 10);
                 code = std::min<unsigned long>(code * (hex ? 16 : 10) + digit, 0x110000);
             }
             if (j == digits || j >= size_ || data_[j] != ';')
@@ -459,9 +460,9 @@ bool ReportText::MakeUtf8()
         return true;
     }
 
-    const std::size_t unit = encoding == Encoding::Latin1                                  ? 1
+    const std::size_t unit = encoding == Encoding::Latin1                                     ? 1
                              : encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2
-                                                                                             : 4;
+                                                                                              : 4;
     const bool bigEndian = encoding == Encoding::Utf16Be || encoding == Encoding::Utf32Be;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data_);
     const auto unitAt = [&](std::size_t i)
@@ -478,7 +479,8 @@ bool ReportText::MakeUtf8()
         // A bad character is reported on the line of the text made so far.
         const auto invalid = [&]
         {
-            problem_ = ParseErrorText(invalidToken, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+            problem_ = ParseErrorText(invalidToken,
+                                      1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
             return false;
         };
         if (i + unit > size_)

@@ -59,8 +59,8 @@ bool wxImportXml::LoadDocument(const std::string& path, pugi::xml_document& docu
         // opens an element is kept as that element's value instead of a node of its own: a
         // daily report has three such texts per row, and the loops skip text nodes anyway,
         // so this takes a third off the document's memory without changing what is read.
-        const pugi::xml_parse_result result = text.ParseInto(
-            document, pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata);
+        const pugi::xml_parse_result result =
+            text.ParseInto(document, pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata);
         if (!result)
             why = ParseErrorText(result.description(), LineOfOffset(path, result.offset));
         else if (const pugi::xml_node junk = SecondRoot(document))

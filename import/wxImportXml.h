@@ -92,7 +92,8 @@ private:
     bool GoOn();
     /// Counts a row the store took (`saved`) or refused; false when the database could not be
     /// written at all.
-    bool CountRow(bool saved, const ImportSummary::Date& date, sqlDatabase* database, const char* what, int stno);
+    bool CountRow(bool saved, const ImportSummary::Date& date, sqlDatabase* database, const char* what,
+                  int stno);
 
     std::string errorText;
     std::map<std::string, int> reportKinds;

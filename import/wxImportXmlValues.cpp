@@ -127,8 +127,8 @@ bool wxImportXml::ImportTable(const pugi::xml_node& table, const Components& com
     return true;
 }
 
-bool wxImportXml::CountRow(bool saved, const ImportSummary::Date& date, sqlDatabase* database, const char* what,
-                           int stno)
+bool wxImportXml::CountRow(bool saved, const ImportSummary::Date& date, sqlDatabase* database,
+                           const char* what, int stno)
 {
     if (saved)
     {
@@ -146,28 +146,6 @@ bool wxImportXml::CountRow(bool saved, const ImportSummary::Date& date, sqlDatab
 bool wxImportXml::ImportDailyStation(const pugi::xml_node& station, const Components& components)
 {
     sqlDatabase* database = obFactory::instance().database();
-    return InTransaction(database,
-                         [&]
-                         {
-                             const std::optional<int> stno = StationNumber(station);
-                             if (!stno)
-                                 return true;
-                             return ImportRows(station, components, dailyCodes, false, dayNumbers,
-                                               summary.invalidDates,
-                                               [&](const DayNumberMemo::Day& day, const std::array<double, 3>& v)
-                                               {
-                                                   obTempDay record(database, *stno);
-                                                   const bool saved = record.save_values(
-                                                       obTempDayValues{*day.jd, v[0], v[1], v[2]}, false);
-                                                   return CountRow(saved, day.date, database,
-                                                                   "the daily values of station", *stno);
-                                               });
-                         });
-}
-
-bool wxImportXml::ImportMonthlyStation(const pugi::xml_node& station, const Components& components)
-{
-    sqlDatabase* database = obFactory::instance().database();
     return InTransaction(
         database,
         [&]
@@ -175,14 +153,35 @@ bool wxImportXml::ImportMonthlyStation(const pugi::xml_node& station, const Comp
             const std::optional<int> stno = StationNumber(station);
             if (!stno)
                 return true;
-            return ImportRows(station, components, monthlyCodes, true, dayNumbers, summary.invalidDates,
-                              [&](const DayNumberMemo::Day& day, const std::array<double, 6>& v)
-                              {
-                                  obTempMon record(database, *stno);
-                                  const bool saved = record.save_values(
-                                      obTempMonValues{*day.jd, v[0], v[1], v[2], v[3], v[4], v[5]}, false);
-                                  return CountRow(saved, day.date, database, "the monthly values of station",
-                                                  *stno);
-                              });
+            return ImportRows(
+                station, components, dailyCodes, false, dayNumbers, summary.invalidDates,
+                [&](const DayNumberMemo::Day& day, const std::array<double, 3>& v)
+                {
+                    obTempDay record(database, *stno);
+                    const bool saved = record.save_values(obTempDayValues{*day.jd, v[0], v[1], v[2]}, false);
+                    return CountRow(saved, day.date, database, "the daily values of station", *stno);
+                });
         });
+}
+
+bool wxImportXml::ImportMonthlyStation(const pugi::xml_node& station, const Components& components)
+{
+    sqlDatabase* database = obFactory::instance().database();
+    return InTransaction(database,
+                         [&]
+                         {
+                             const std::optional<int> stno = StationNumber(station);
+                             if (!stno)
+                                 return true;
+                             return ImportRows(
+                                 station, components, monthlyCodes, true, dayNumbers, summary.invalidDates,
+                                 [&](const DayNumberMemo::Day& day, const std::array<double, 6>& v)
+                                 {
+                                     obTempMon record(database, *stno);
+                                     const bool saved = record.save_values(
+                                         obTempMonValues{*day.jd, v[0], v[1], v[2], v[3], v[4], v[5]}, false);
+                                     return CountRow(saved, day.date, database,
+                                                     "the monthly values of station", *stno);
+                                 });
+                         });
 }

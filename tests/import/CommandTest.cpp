@@ -26,8 +26,8 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, bool errIsTermi
     return {status, out.str(), err.str()};
 }
 
-const std::string oneValue =
-    "0 stations, 1 value from 2010-01-01 to 2010-01-01, 0 duplicates refused, 0 rows skipped for an invalid date";
+const std::string oneValue = "0 stations, 1 value from 2010-01-01 to 2010-01-01, 0 duplicates refused, 0 "
+                             "rows skipped for an invalid date";
 
 TEST(ImportCommand, HelpVersionAndWrongArguments)
 {
@@ -88,8 +88,8 @@ TEST(ImportCommand, ImportsEveryReportInOrderAndTellsWhichFailed)
                            broken +
                            ")\n"
                            "Could not import XML, Cannot open file '" +
-                           folder.file("missing.xml") + "': No such file or directory. (" + folder.file("missing.xml") +
-                           ")\n");
+                           folder.file("missing.xml") + "': No such file or directory. (" +
+                           folder.file("missing.xml") + ")\n");
     EXPECT_EQ(test::Query(database, "SELECT TAM FROM obTempDay_1"), (Rows{{"1.5"}}));
     EXPECT_EQ(test::Query(database, "SELECT TAM FROM obTempDay_2"), (Rows{{"2.5"}}));
 
@@ -172,11 +172,11 @@ TEST(ImportCommand, PathsAreNamedAsTheFileSystemSpellsThem)
     test::WriteFile(latin1, "<report>\n</rapport>");
     const CommandRun run = RunCommand({folder.file("db.clo"), latin1, missing, folder.path()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "Could not import XML, XML parsing error: 'Start-end tags mismatch' at line 2 (" + latin1 + ")\n" +
-                  "Could not import XML, Cannot open file '" + missing + "': No such file or directory. (" +
-                  missing + ")\n" + "Could not import XML, Cannot open file '" + folder.path() +
-                  "': it is a folder, not a regular file. (" + folder.path() + ")\n");
+    EXPECT_EQ(run.err, "Could not import XML, XML parsing error: 'Start-end tags mismatch' at line 2 (" +
+                           latin1 + ")\n" + "Could not import XML, Cannot open file '" + missing +
+                           "': No such file or directory. (" + missing + ")\n" +
+                           "Could not import XML, Cannot open file '" + folder.path() +
+                           "': it is a folder, not a regular file. (" + folder.path() + ")\n");
 }
 
 } // namespace

@@ -17,11 +17,11 @@ using test::Rows;
 // in North America, the days around them, the edges of the years the C library converts
 // (1970 to 2037) and days far outside them, a leap day, other spellings of one date, and
 // texts that give no date at all.
-const char* const dates[] = {
-    "27.03.2010", "28.03.2010", "29.03.2010", "30.10.2010", "31.10.2010", "01.11.2010", "13.03.2010",
-    "14.03.2010", "15.03.2010", "06.11.2010", "07.11.2010", "08.11.2010", "31.12.1969", "01.01.1970",
-    "31.12.2037", "01.01.2038", "15.07.1900", "15.07.2100", "29.02.2000", "01/07/2010", " 01 07 2010 ",
-    "01.07.2010", "31.04.2010", "",           "01.02"};
+const char* const dates[] = {"27.03.2010",   "28.03.2010", "29.03.2010", "30.10.2010", "31.10.2010",
+                             "01.11.2010",   "13.03.2010", "14.03.2010", "15.03.2010", "06.11.2010",
+                             "07.11.2010",   "08.11.2010", "31.12.1969", "01.01.1970", "31.12.2037",
+                             "01.01.2038",   "15.07.1900", "15.07.2100", "29.02.2000", "01/07/2010",
+                             " 01 07 2010 ", "01.07.2010", "31.04.2010", "",           "01.02"};
 
 const char* const months[] = {"03.2010", "10.2010", "11.2010", "12.1969", "01.1970", "12.2037",
                               "01.2038", "02.1900", "02.2000", "02/2100", "13.2010", "7.2010"};
@@ -47,10 +47,11 @@ std::string TwoStations(const char* kind, const char* attribute, const char* con
         first += "<O " + std::string(attribute) + "='" + texts[i] + "'>" + value + "</O>";
         second += "<O " + std::string(attribute) + "='" + texts[i] + "'>" + value + "</O>";
     }
-    const std::string codes = std::string(kind) == "DAILY_VALUES" ? test::dailyElements
-                                                                   : "<table name='ELEMENTS'><Code id='TAM'/></table>";
-    return Report(kind, codes + "<table name='" + kind + "'><St.no id='1'>" + first + "</St.no><St.no id='2'>" +
-                            second + "</St.no></table>");
+    const std::string codes = std::string(kind) == "DAILY_VALUES"
+                                  ? test::dailyElements
+                                  : "<table name='ELEMENTS'><Code id='TAM'/></table>";
+    return Report(kind, codes + "<table name='" + kind + "'><St.no id='1'>" + first +
+                            "</St.no><St.no id='2'>" + second + "</St.no></table>");
 }
 
 class DayNumberMemoTest : public test::ImportTest
@@ -71,8 +72,9 @@ protected:
                     EXPECT_TRUE(stored.empty()) << "'" << texts[i] << "' station " << station;
                     continue;
                 }
-                const Rows same = Query(std::string("SELECT count(*) FROM ") + table + station + " WHERE TAM = " +
-                                        std::to_string(i) + " AND JD = " + Exactly(*fresh.jd));
+                const Rows same =
+                    Query(std::string("SELECT count(*) FROM ") + table + station +
+                          " WHERE TAM = " + std::to_string(i) + " AND JD = " + Exactly(*fresh.jd));
                 // Two spellings of one date: only the first stored row keeps it.
                 if (!stored.empty())
                 {
@@ -123,9 +125,9 @@ TEST_F(DayNumberMemoTest, SummerTimeMovesTheStoredMidnight)
         test::ScopedTimeZone local(c.zone);
         database = folder.file("summer-" + std::to_string(&c - cases) + ".clo");
         ASSERT_TRUE(obFactory::instance().open(database));
-        ASSERT_TRUE(Import(Report("DAILY_VALUES", test::dailyElements +
-                                                      test::DailyTable("1", Day(c.date, "<TAM>1</TAM>") +
-                                                                                Day(c.date, "<TAM>2</TAM>")))));
+        ASSERT_TRUE(Import(Report(
+            "DAILY_VALUES", test::dailyElements + test::DailyTable("1", Day(c.date, "<TAM>1</TAM>") +
+                                                                            Day(c.date, "<TAM>2</TAM>")))));
         EXPECT_EQ(Query("SELECT JD, TAM FROM obTempDay_1"), (Rows{{c.jd, "1.0"}}));
     }
 }
@@ -133,9 +135,10 @@ TEST_F(DayNumberMemoTest, SummerTimeMovesTheStoredMidnight)
 TEST_F(DayNumberMemoTest, AnImportAfterTheTimeZoneChangedWorksItsDayNumbersOutAgain)
 {
     const std::string path = folder.file("report.xml");
-    test::WriteFile(path, Report("DAILY_VALUES", test::dailyElements +
-                                                     test::DailyTable("1", Day("01.01.2010", "<TAM>1</TAM>") +
-                                                                               Day("15.07.2010", "<TAM>2</TAM>"))));
+    test::WriteFile(path,
+                    Report("DAILY_VALUES", test::dailyElements +
+                                               test::DailyTable("1", Day("01.01.2010", "<TAM>1</TAM>") +
+                                                                         Day("15.07.2010", "<TAM>2</TAM>"))));
     // One importer for both imports: nothing it remembered may outlive the first.
     wxImportXml importer;
     ASSERT_TRUE(importer.Import(obFactory::instance().database(), path));
@@ -146,7 +149,8 @@ TEST_F(DayNumberMemoTest, AnImportAfterTheTimeZoneChangedWorksItsDayNumbersOutAg
         ASSERT_TRUE(obFactory::instance().open(database));
         ASSERT_TRUE(importer.Import(obFactory::instance().database(), path));
     }
-    EXPECT_EQ(test::Query(utc, "SELECT JD FROM obTempDay_1 ORDER BY JD"), (Rows{{"2455197.5"}, {"2455392.5"}}));
+    EXPECT_EQ(test::Query(utc, "SELECT JD FROM obTempDay_1 ORDER BY JD"),
+              (Rows{{"2455197.5"}, {"2455392.5"}}));
     EXPECT_EQ(Query("SELECT JD FROM obTempDay_1 ORDER BY JD"), (Rows{{"2455197.458"}, {"2455392.416"}}));
 }
 

@@ -20,7 +20,8 @@ using test::Rows;
 class RecordingProgress : public ImportProgress
 {
 public:
-    explicit RecordingProgress(std::function<bool(const ImportPosition&)> goOn = nullptr) : goOn_(std::move(goOn))
+    explicit RecordingProgress(std::function<bool(const ImportPosition&)> goOn = nullptr)
+        : goOn_(std::move(goOn))
     {
     }
 
@@ -190,12 +191,13 @@ TEST_F(ImportProgressTest, TheSummaryCountsWhatTheDatabaseGot)
     const std::string stations = "<table name='STATIONS'>"
                                  "<St.no id='1'><NAME>A</NAME></St.no><St.no id='2'><NAME>B</NAME></St.no>"
                                  "<St.no id='1'><NAME>A again</NAME></St.no></table>";
-    const std::string values = "<table name='DAILY_VALUES'><St.no id='1'>" + Day("15.03.2010", "<TAM>1</TAM>") +
-                               Day("02.01.2010", "<TAM>2</TAM>") + Day("02/01/2010", "<TAM>3</TAM>") +
-                               Day("31.04.2010", "<TAM>4</TAM>") + Day("30.02.2010", "<TAM>NaN</TAM>") +
-                               Day("", "<TAX>5</TAX>") + "</St.no><St.no id='2'>" +
-                               Day("31.12.2011", "<TAN>-3</TAN>") + "</St.no></table>";
-    test::WriteFile(folder.file("counted.xml"), Report("DAILY_VALUES", stations + test::dailyElements + values));
+    const std::string values =
+        "<table name='DAILY_VALUES'><St.no id='1'>" + Day("15.03.2010", "<TAM>1</TAM>") +
+        Day("02.01.2010", "<TAM>2</TAM>") + Day("02/01/2010", "<TAM>3</TAM>") +
+        Day("31.04.2010", "<TAM>4</TAM>") + Day("30.02.2010", "<TAM>NaN</TAM>") + Day("", "<TAX>5</TAX>") +
+        "</St.no><St.no id='2'>" + Day("31.12.2011", "<TAN>-3</TAN>") + "</St.no></table>";
+    test::WriteFile(folder.file("counted.xml"),
+                    Report("DAILY_VALUES", stations + test::dailyElements + values));
     RecordingProgress progress;
 
     const ReportOutcome first = Run(folder.file("counted.xml"), progress);
@@ -207,20 +209,23 @@ TEST_F(ImportProgressTest, TheSummaryCountsWhatTheDatabaseGot)
               "2 rows skipped for an invalid date");
 
     const ReportOutcome again = Run(folder.file("counted.xml"), progress);
-    EXPECT_EQ(again.summary.Text(), "0 stations, 0 values, 4 duplicates refused, 2 rows skipped for an invalid date");
+    EXPECT_EQ(again.summary.Text(),
+              "0 stations, 0 values, 4 duplicates refused, 2 rows skipped for an invalid date");
 }
 
 TEST_F(ImportProgressTest, AMonthlySummaryNamesMonths)
 {
     test::WriteFile(folder.file("monthly.xml"),
-                    Report("MONTHLY_VALUES", "<table name='ELEMENTS'><Code id='TAM'/></table>"
-                                             "<table name='MONTHLY_VALUES'><St.no id='7'>"
-                                             "<M Month='11.1999'><TAM>1</TAM></M><M Month='02.2000'><TAM>1</TAM></M>"
-                                             "<M Month='13.2000'><TAM>1</TAM></M></St.no></table>"));
+                    Report("MONTHLY_VALUES",
+                           "<table name='ELEMENTS'><Code id='TAM'/></table>"
+                           "<table name='MONTHLY_VALUES'><St.no id='7'>"
+                           "<M Month='11.1999'><TAM>1</TAM></M><M Month='02.2000'><TAM>1</TAM></M>"
+                           "<M Month='13.2000'><TAM>1</TAM></M></St.no></table>"));
     RecordingProgress progress;
-    EXPECT_EQ(Run(folder.file("monthly.xml"), progress).summary.Text(),
-              "0 stations, 2 values from 1999-11 to 2000-02, 0 duplicates refused, 1 row skipped for an invalid "
-              "date");
+    EXPECT_EQ(
+        Run(folder.file("monthly.xml"), progress).summary.Text(),
+        "0 stations, 2 values from 1999-11 to 2000-02, 0 duplicates refused, 1 row skipped for an invalid "
+        "date");
 }
 
 } // namespace

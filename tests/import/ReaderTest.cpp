@@ -257,8 +257,9 @@ TEST_F(LoadDocumentTest, AnEntityBombIsRefusedWithoutExpandingIt)
     EXPECT_FALSE(Load(bomb));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0], "XML parsing error: 'reference to the entity 'a29' of the document type; reports "
-                               "declare no entities and they are not read' at line 34");
+    EXPECT_EQ(log.Errors()[0],
+              "XML parsing error: 'reference to the entity 'a29' of the document type; reports "
+              "declare no entities and they are not read' at line 34");
 }
 
 /// `text` in UTF-16 bytes, with or without a byte order mark.
@@ -301,7 +302,8 @@ TEST_F(LoadDocumentTest, RefusesWhatAConformingReaderRefuses)
         {"a raw control character", head + "<n>A\x01</n></report>", invalidToken, 3},
         {"a non-character", head + "<n>\xEF\xBF\xBE</n></report>", invalidToken, 3},
         {"character 0 in text", head + "\n\n<NAME>OSLO&#0;BLINDERN</NAME></report>", invalidCharacter, 5},
-        {"character 0 in hex in an attribute", head + "<St.no id='18700&#x0;'/></report>", invalidCharacter, 3},
+        {"character 0 in hex in an attribute", head + "<St.no id='18700&#x0;'/></report>", invalidCharacter,
+         3},
         {"character 0 with leading zeros", head + "<n>&#000;</n></report>", invalidCharacter, 3},
         {"a control character", head + "<n>&#1;</n></report>", invalidCharacter, 3},
         {"a surrogate half by number", head + "<n>&#xD800;</n></report>", invalidCharacter, 3},
@@ -309,16 +311,20 @@ TEST_F(LoadDocumentTest, RefusesWhatAConformingReaderRefuses)
         {"a huge number", head + "<n>&#99999999999999999999;</n></report>", invalidCharacter, 3},
         {"an entity the document type declares",
          "<!DOCTYPE report [<!ENTITY e 'Stasjon'>]>\n<report>\n<NAME>&e;</NAME></report>",
-         "reference to the entity 'e' of the document type; reports declare no entities and they are not read", 3},
+         "reference to the entity 'e' of the document type; reports declare no entities and they are not "
+         "read",
+         3},
         {"an external entity",
          "<!DOCTYPE report [\n<!ENTITY secret SYSTEM 'file:///etc/passwd'>\n]>\n<report>&secret;</report>",
-         "reference to the entity 'secret' of the document type; reports declare no entities and they are not "
+         "reference to the entity 'secret' of the document type; reports declare no entities and they are "
+         "not "
          "read",
          4},
-        {"an entity of an external document type", "<!DOCTYPE report SYSTEM 'report.dtd'>\n<report>&e;</report>",
-         "undefined entity 'e'", 2},
+        {"an entity of an external document type",
+         "<!DOCTYPE report SYSTEM 'report.dtd'>\n<report>&e;</report>", "undefined entity 'e'", 2},
         {"a UTF-16 file with half a surrogate pair", Utf16(u"<r/>\n\xD800", false, true), invalidToken, 2},
-        {"a UTF-16 file cut in the middle of a character", Utf16(u"<r/>\n", false, true) + "<", invalidToken, 2},
+        {"a UTF-16 file cut in the middle of a character", Utf16(u"<r/>\n", false, true) + "<", invalidToken,
+         2},
     };
     for (const auto& c : cases)
     {
@@ -348,7 +354,8 @@ TEST_F(LoadDocumentTest, TakesWhatLooksAlikeButIsFine)
          "<!DOCTYPE report [<!ENTITY e 'x'> <!-- ]> -->]>\n<report><n>&lt;&amp;&gt;</n></report>", "<&>"},
         {"an undeclared name without a document type, kept as it was", "<report><n>&e;</n></report>", "&e;"},
         {"a reference without its semicolon, kept as it was", "<report><n>&#0 x</n></report>", "&#0 x"},
-        {"UTF-16 with its byte order mark", Utf16(u"<report><n>\u00D8</n></report>", false, true), "\xC3\x98"},
+        {"UTF-16 with its byte order mark", Utf16(u"<report><n>\u00D8</n></report>", false, true),
+         "\xC3\x98"},
         {"UTF-16 big-endian without one",
          Utf16(u"<?xml version='1.0' encoding='UTF-16'?>\n<r><n>\U0001F328</n></r>", true, false),
          "\xF0\x9F\x8C\xA8"},
@@ -374,7 +381,8 @@ TEST_F(LoadDocumentTest, WhatIsNotARegularFileIsRefusedAtOnce)
         // Nobody writes to it: opening it the usual way would wait for ever.
         {fifo, "Cannot open file '" + fifo + "': not a regular file."},
         {"/dev/null", "Cannot open file '/dev/null': not a regular file."},
-        {folder.file("absent.xml"), "Cannot open file '" + folder.file("absent.xml") + "': No such file or directory."},
+        {folder.file("absent.xml"),
+         "Cannot open file '" + folder.file("absent.xml") + "': No such file or directory."},
     };
     for (const auto& c : cases)
     {
