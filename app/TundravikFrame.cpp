@@ -4,9 +4,9 @@
 #include "AppIcons.h"
 #include "DataSources.h"
 #include "FilePath.h"
+#include "ImportRun.h"
 #include "StoredText.h"
 #include "obFactory.h"
-#include "wxImportXml.h"
 #include "wxPanelGraph.h"
 #include "wxPanelProcessing.h"
 #include "wxPanelSelect.h"
@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <exception>
 #include <wx/artprov.h>
-#include <wx/busyinfo.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -329,35 +328,24 @@ void TundravikFrame::RemoveFromHistory(const std::string& path)
 
 void TundravikFrame::OnImportXml(wxCommandEvent&)
 {
-    const wxArrayString paths = ChooseFiles(this, _("Import Obsidra XML file"), wxEmptyString, reportWildcard,
-                                            wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
-    for (const wxString& path : paths)
-        ImportXmlFile(FilePathBytes(path));
+    const wxArrayString chosen =
+        ChooseFiles(this, _("Import Obsidra XML file"), wxEmptyString, reportWildcard,
+                    wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    std::vector<std::string> paths;
+    for (const wxString& path : chosen)
+        paths.push_back(FilePathBytes(path));
+    if (!paths.empty())
+        ImportXmlFiles(paths);
 }
 
 void TundravikFrame::ImportXmlFile(const std::string& path)
 {
-    sqlDatabase* database = obFactory::instance().database();
-    if (database == nullptr)
-    {
-        ShowMessage("Cannot not import XML, no database open", path);
-        return;
-    }
-    Guarded(path,
-            [&]
-            {
-                wxImportXml importer;
-                bool imported;
-                {
-                    wxBusyCursor hourglass;
-                    wxBusyInfo busy("Please wait, importing " + FilePathText(path), this);
-                    imported = importer.Import(database, path);
-                }
-                if (!imported)
-                    ShowMessage("Could not import XML, " + ToDisplay(importer.GetError()), path);
-                // Stations stored before a failure are there to choose as well.
-                selectPanel->Reload();
-            });
+    ImportXmlFiles({path});
+}
+
+void TundravikFrame::ImportXmlFiles(const std::vector<std::string>& paths)
+{
+    RunImports(this, paths, [this] { selectPanel->Reload(); });
 }
 
 void TundravikFrame::OnQuit(wxCommandEvent&)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
@@ -38,6 +39,8 @@ public:
     void OpenDatabase(const std::string& path);
     /// Imports one report into the current database and tells the user when it failed.
     void ImportXmlFile(const std::string& path);
+    /// Imports the reports one after the other behind a progress dialog, and tells what came in.
+    void ImportXmlFiles(const std::vector<std::string>& paths);
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
