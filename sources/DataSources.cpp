@@ -5,6 +5,8 @@
 #include "obTempDay.h"
 #include "obTempMon.h"
 
+#include <optional>
+#include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/event.h>
 #include <wx/utils.h>
@@ -99,8 +101,14 @@ void DataSources::Recompute()
     sqlDatabase* db = obFactory::instance().database();
     if (!db)
         return;
-    wxBusyCursor hourglass;
-    wxBusyInfo notice("Please wait, computing ... ");
+    // A program without windows (the command-line exporter) has no screen to show them on.
+    std::optional<wxBusyCursor> hourglass;
+    std::optional<wxBusyInfo> notice;
+    if (wxTheApp != nullptr && wxTheApp->IsGUI())
+    {
+        hourglass.emplace();
+        notice.emplace("Please wait, computing ... ");
+    }
     for (const auto& entry : sources_)
     {
         const DataSource& source = entry.second;
