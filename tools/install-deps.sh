@@ -8,6 +8,7 @@ packages=(
     libwxgtk3.2-dev libsqlite3-dev libpugixml-dev
     libgtest-dev libgmock-dev libexpat1-dev
     xvfb xauth fonts-dejavu-core
+    libcairo2-dev poppler-utils
 )
 
 missing=()
