@@ -14,5 +14,5 @@ void JulianDateAxis::SetDateFormat(const wxString& format)
 
 void JulianDateAxis::GetLabel(std::size_t step, wxString& label) const
 {
-    label = wxString::FromUTF8(FormatJulianDay(GetValue(step), dateFormat_.utf8_string()));
+    label = wxString::FromUTF8(FormatStoredDay(GetValue(step), dateFormat_.utf8_string()));
 }

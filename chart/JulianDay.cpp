@@ -23,6 +23,35 @@ std::tm LocalTimeOfMilliseconds(std::int64_t milliseconds)
     return local;
 }
 
+// Years whose local times the C library converts with the zone's history; the framework that
+// made the stored numbers shifts other years by the zone's standard offset alone.
+bool UsesZoneHistory(int year)
+{
+    return year >= 1970 && year <= 2037;
+}
+
+std::tm StandardTimeOfSeconds(std::int64_t seconds)
+{
+    tzset();
+    std::time_t shifted = static_cast<std::time_t>(seconds - timezone);
+    std::tm local{};
+    gmtime_r(&shifted, &local);
+    local.tm_isdst = 0;
+    return local;
+}
+
+// Local time by the same rule that turned local dates into stored numbers.
+std::tm LocalTimeByStoringRule(std::int64_t milliseconds)
+{
+    std::int64_t seconds = milliseconds / 1000;
+    if (milliseconds % 1000 < 0)
+        --seconds;
+    std::tm standard = StandardTimeOfSeconds(seconds);
+    if (!UsesZoneHistory(standard.tm_year + 1900))
+        return standard;
+    return LocalTimeOfMilliseconds(milliseconds);
+}
+
 std::string Format(const std::tm& local, const std::string& format)
 {
     if (format.empty())
@@ -40,8 +69,17 @@ double JulianDayOfLocalDate(int year, int month, int day)
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
-    local.tm_isdst = -1; // the zone's own rule for that date decides
-    std::time_t seconds = std::mktime(&local);
+    std::time_t seconds;
+    if (UsesZoneHistory(year))
+    {
+        local.tm_isdst = -1; // the zone's own rule for that date decides
+        seconds = std::mktime(&local);
+    }
+    else
+    {
+        tzset();
+        seconds = timegm(&local) + timezone;
+    }
     double julianDay = static_cast<double>(seconds) * 1000.0 / kMillisecondsPerDay + kUnixEpochJulianDay;
     return static_cast<double>(static_cast<std::int64_t>(julianDay * 1000.0)) / 1000.0;
 }
@@ -58,7 +96,7 @@ std::string FormatJulianDay(double julianDay, const std::string& format)
 
 std::tm LocalTimeOfStoredDay(double julianDay)
 {
-    return LocalTimeOfMilliseconds(JulianDayMilliseconds(julianDay) + kStoredPrecisionMilliseconds);
+    return LocalTimeByStoringRule(JulianDayMilliseconds(julianDay) + kStoredPrecisionMilliseconds);
 }
 
 std::string FormatStoredDay(double julianDay, const std::string& format)

@@ -2,8 +2,9 @@
 
 // Julian day numbers as the climate database keeps them: milliseconds since 1970-01-01
 // 00:00 UTC divided by 86400000, plus 2440587.5, truncated toward zero to three decimals.
-// Calendar dates are always those of the local time zone, with its rules for the date in
-// question.
+// Calendar dates are those of the local time zone, read by the rule the numbers were stored
+// with: for the years 1970 to 2037 with the zone's rules for the date in question (summer
+// time, changes of offset), for other years with the zone's present standard offset alone.
 
 #include <cstdint>
 #include <ctime>
@@ -18,10 +19,11 @@ double JulianDayOfLocalDate(int year, int month, int day);
 /// toward zero.
 std::int64_t JulianDayMilliseconds(double julianDay);
 
-/// `julianDay` as local time written with strftime's `format` ("%Y-%m-%d", "%Y-%m").
+/// `julianDay` as local time (with the zone's history whatever the year) written with
+/// strftime's `format` ("%Y-%m-%d", "%Y-%m").
 std::string FormatJulianDay(double julianDay, const std::string& format);
 
-/// The local calendar time of a stored day number. Storing cut off up to 0.001 day
+/// The local calendar time of a stored day number, by the storing rule. Storing cut off up to 0.001 day
 /// (86.4 s), so local midnight east of UTC is stored as a moment of the evening before;
 /// the latest instant that the stored number can stand for gives the intended date.
 std::tm LocalTimeOfStoredDay(double julianDay);

@@ -38,9 +38,16 @@ public:
 
     void reserve(std::size_t count) { points_.reserve(count); }
     void append(const obPoint& point) { points_.push_back(point); }
+    /// The line does not run on from the last appended point to the next one, whatever the
+    /// distance. Ignored while the series is empty or when already marked there.
+    void mark_break();
+    /// The indices i, in increasing order, of the points whose line does not run on to
+    /// point i + 1, as marked; gaps wider than max_gap break the line as well.
+    const std::vector<std::size_t>& breaks() const { return breaks_; }
 
     /// The running average over `window_days` calendar days, named after this series with
-    /// "-RAVG-" and the window. Empty for a window that is not above 0.
+    /// "-RAVG-" and the window. Empty for a window that is not above 0. Its line breaks
+    /// exactly where the average is missing (the window is not covered well enough).
     std::unique_ptr<obTimeSeries> running_average(double window_days) const;
 
 private:
@@ -48,4 +55,5 @@ private:
     std::string key_;
     double max_gap_ = std::numeric_limits<double>::infinity();
     std::vector<obPoint> points_;
+    std::vector<std::size_t> breaks_;
 };

@@ -4,6 +4,8 @@
 #include "XYLineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <wx/intl.h>
 #include <wx/settings.h>
 
 namespace
@@ -12,6 +14,8 @@ namespace
 constexpr double kSampleWidth = 18.0;
 constexpr double kEntrySpacing = 12.0;
 constexpr double kRowSpacing = 2.0;
+constexpr double kLegendSpacing = 8.0;
+const wxColour kDimmedColour(170, 170, 170);
 
 } // namespace
 
@@ -26,85 +30,210 @@ Legend::Legend(int vertPosition, int horizPosition, std::unique_ptr<AreaDraw> ba
 
 Legend::~Legend() = default;
 
-void Legend::SetFont(ChartDC& dc) const
+void Legend::SetFont(ChartDC& dc, bool dimmed) const
 {
-    dc.gc.SetFont(font_.IsOk() ? font_ : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), *wxBLACK);
+    dc.gc.SetFont(font_.IsOk() ? font_ : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+                  dimmed ? kDimmedColour : *wxBLACK);
 }
 
-std::vector<Legend::Row> Legend::Layout(ChartDC& dc, const XYDataset& dataset, double maxWidth) const
+void Legend::MakeEntries(ChartDC& dc, const XYDataset& dataset, double maxTextWidth)
 {
-    SetFont(dc);
-    double room = maxWidth - 2 * dc.Dip(margin_);
-    std::vector<Row> rows;
+    SetFont(dc, false);
+    entries_.clear();
     for (std::size_t serie = 0; serie < dataset.GetSerieCount(); ++serie)
     {
+        wxString text = dataset.GetSerieName(serie);
         double width = 0, height = 0;
-        dc.gc.GetTextExtent(dataset.GetSerieName(serie), &width, &height);
-        Entry entry{serie, dc.Dip(kSampleWidth + symbolTextGap_) + width, height};
-        if (rows.empty() ||
-            (!rows.back().empty() && RowWidth(dc, rows.back()) + dc.Dip(kEntrySpacing) + entry.width > room))
-            rows.emplace_back();
-        rows.back().push_back(entry);
+        dc.gc.GetTextExtent(text, &width, &height);
+        // A name too long for the room loses its end, marked by an ellipsis.
+        if (width > maxTextWidth)
+        {
+            const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+            std::size_t keep = text.length();
+            while (keep > 1 && width > maxTextWidth)
+            {
+                keep = keep * 9 / 10;
+                dc.gc.GetTextExtent(text.Left(keep) + ellipsis, &width, &height);
+            }
+            text = text.Left(keep) + ellipsis;
+        }
+        entries_.push_back(Entry{serie, text, dc.Dip(kSampleWidth + symbolTextGap_) + width, height, {}, false});
     }
-    return rows;
 }
 
-double Legend::RowWidth(ChartDC& dc, const Row& row) const
+Extent Legend::ArrangeRows(ChartDC& dc, double maxWidth)
 {
-    double width = 0;
-    for (const Entry& entry : row)
-        width += entry.width;
-    if (!row.empty())
-        width += dc.Dip(kEntrySpacing) * static_cast<double>(row.size() - 1);
-    return width;
-}
-
-Extent Legend::GetSize(ChartDC& dc, const XYDataset& dataset, double maxWidth) const
-{
-    std::vector<Row> rows = Layout(dc, dataset, maxWidth);
-    if (rows.empty())
-        return Extent{};
-    double width = 0, height = 0;
-    for (const Row& row : rows)
+    double room = maxWidth - 2 * dc.Dip(margin_);
+    double spacing = dc.Dip(kEntrySpacing);
+    // Rows first, then every row centred in the widest.
+    std::vector<std::pair<std::size_t, std::size_t>> rows; // first entry, end
+    double rowWidth = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
     {
-        width = std::max(width, RowWidth(dc, row));
-        double rowHeight = 0;
-        for (const Entry& entry : row)
-            rowHeight = std::max(rowHeight, entry.height);
-        height += rowHeight;
+        if (rows.empty() || (rows.back().second > rows.back().first && rowWidth + spacing + entries_[i].width > room))
+        {
+            rows.emplace_back(i, i);
+            rowWidth = 0;
+        }
+        else if (rows.back().second > rows.back().first)
+            rowWidth += spacing;
+        rowWidth += entries_[i].width;
+        rows.back().second = i + 1;
     }
-    height += dc.Dip(kRowSpacing) * static_cast<double>(rows.size() - 1);
-    double frame = 2 * dc.Dip(margin_);
-    return Extent{std::min(width + frame, maxWidth), height + frame};
+    double widest = 0;
+    for (const auto& row : rows)
+    {
+        double width = 0;
+        for (std::size_t i = row.first; i < row.second; ++i)
+            width += entries_[i].width + (i > row.first ? spacing : 0);
+        widest = std::max(widest, width);
+    }
+    double margin = dc.Dip(margin_);
+    double y = margin;
+    for (const auto& row : rows)
+    {
+        double width = 0, height = 0;
+        for (std::size_t i = row.first; i < row.second; ++i)
+        {
+            width += entries_[i].width + (i > row.first ? spacing : 0);
+            height = std::max(height, entries_[i].height);
+        }
+        double x = margin + (widest - width) / 2;
+        for (std::size_t i = row.first; i < row.second; ++i)
+        {
+            entries_[i].at = wxRect2DDouble(x, y, entries_[i].width, height);
+            x += entries_[i].width + spacing;
+        }
+        y += height + dc.Dip(kRowSpacing);
+    }
+    y -= dc.Dip(kRowSpacing);
+    return Extent{std::min(widest + 2 * margin, maxWidth), y + margin};
+}
+
+Extent Legend::ArrangeColumns(ChartDC& dc, double maxWidth, double maxHeight, std::size_t serieCount)
+{
+    double margin = dc.Dip(margin_);
+    double rowHeight = 0;
+    for (const Entry& entry : entries_)
+        rowHeight = std::max(rowHeight, entry.height);
+    double pitch = rowHeight + dc.Dip(kRowSpacing);
+    std::size_t perColumn =
+        std::max<std::size_t>(1, static_cast<std::size_t>((maxHeight - 2 * margin + dc.Dip(kRowSpacing)) / pitch));
+
+    // Whole columns while they fit; the last place of the last column then says how many
+    // series did not get one.
+    double spacing = dc.Dip(kEntrySpacing);
+    std::vector<double> columnWidths;
+    double used = 2 * margin;
+    std::size_t placed = 0;
+    while (placed < entries_.size())
+    {
+        std::size_t end = std::min(entries_.size(), placed + perColumn);
+        double width = 0;
+        for (std::size_t i = placed; i < end; ++i)
+            width = std::max(width, entries_[i].width);
+        double extra = width + (columnWidths.empty() ? 0 : spacing);
+        if (!columnWidths.empty() && used + extra > maxWidth)
+            break;
+        columnWidths.push_back(width);
+        used += extra;
+        placed = end;
+    }
+    folded_ = entries_.size() - placed;
+    if (folded_ > 0)
+    {
+        // The "+N more" entry takes the place of the last shown one.
+        --placed;
+        ++folded_;
+        SetFont(dc, false);
+        wxString text = wxString::Format(_("+%zu more"), folded_);
+        double width = 0, height = 0;
+        dc.gc.GetTextExtent(text, &width, &height);
+        entries_.resize(placed);
+        entries_.push_back(Entry{serieCount, text, width, height, {}, true});
+    }
+
+    double x = margin;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+    {
+        if (i > 0 && i % perColumn == 0)
+        {
+            x += columnWidths[column] + spacing;
+            ++column;
+        }
+        entries_[i].at = wxRect2DDouble(x, margin + static_cast<double>(i % perColumn) * pitch,
+                                        entries_[i].width, rowHeight);
+    }
+    std::size_t rows = std::min(perColumn, entries_.size());
+    return Extent{std::min(used, maxWidth), 2 * margin + static_cast<double>(rows) * pitch - dc.Dip(kRowSpacing)};
+}
+
+wxRect2DDouble Legend::Arrange(ChartDC& dc, const XYDataset& dataset, wxRect2DDouble& room)
+{
+    folded_ = 0;
+    double gap = dc.Dip(kLegendSpacing);
+    double maxColumnsWidth = room.m_width * kMaxWidthShare;
+    MakeEntries(dc, dataset, room.m_width - 2 * dc.Dip(margin_) - dc.Dip(kSampleWidth + symbolTextGap_));
+    if (entries_.empty())
+        return wxRect2DDouble();
+
+    Extent rows = ArrangeRows(dc, room.m_width);
+    if (rows.height + gap <= room.m_height * kMaxHeightShare)
+    {
+        double x = room.m_x + (room.m_width - rows.width) / 2;
+        if (horizPosition_ == wxLEFT)
+            x = room.m_x;
+        else if (horizPosition_ == wxRIGHT)
+            x = room.GetRight() - rows.width;
+        double y = room.GetBottom() - rows.height;
+        if (vertPosition_ == wxTOP)
+        {
+            y = room.m_y;
+            room.m_y += rows.height + gap;
+        }
+        room.m_height = std::max(0.0, room.m_height - rows.height - gap);
+        return wxRect2DDouble(x, y, rows.width, rows.height);
+    }
+
+    // Beside the plot: names shortened to the column room.
+    MakeEntries(dc, dataset, maxColumnsWidth - 2 * dc.Dip(margin_) - dc.Dip(kSampleWidth + symbolTextGap_));
+    Extent columns = ArrangeColumns(dc, maxColumnsWidth, room.m_height, dataset.GetSerieCount());
+    wxRect2DDouble rect(room.GetRight() - columns.width, room.m_y, columns.width, columns.height);
+    room.m_width = std::max(0.0, room.m_width - columns.width - gap);
+    return rect;
 }
 
 void Legend::Draw(ChartDC& dc, const wxRect2DDouble& rect, const XYDataset& dataset) const
 {
-    std::vector<Row> rows = Layout(dc, dataset, rect.m_width);
-    if (rows.empty())
+    origin_ = wxPoint2DDouble(rect.m_x, rect.m_y);
+    if (entries_.empty())
         return;
     background_->Draw(dc, PixelAligned(rect));
 
     const XYLineRenderer* renderer = dataset.GetRenderer();
-    double margin = dc.Dip(margin_);
-    double y = rect.m_y + margin;
-    for (const Row& row : rows)
+    for (const Entry& entry : entries_)
     {
-        double rowHeight = 0;
-        for (const Entry& entry : row)
-            rowHeight = std::max(rowHeight, entry.height);
-        // Rows narrower than the widest are centred in the box.
-        double x = rect.m_x + margin + (rect.m_width - 2 * margin - RowWidth(dc, row)) / 2;
-        for (const Entry& entry : row)
+        double x = rect.m_x + entry.at.m_x, y = rect.m_y + entry.at.m_y;
+        bool isSerie = !entry.more;
+        double textX = x;
+        if (isSerie)
         {
-            wxRect2DDouble sample(x, y, dc.Dip(kSampleWidth), rowHeight);
+            wxRect2DDouble sample(x, y, dc.Dip(kSampleWidth), entry.at.m_height);
             if (renderer)
-                renderer->DrawLegendSymbol(dc, sample, entry.serie);
-            SetFont(dc);
-            dc.gc.DrawText(dataset.GetSerieName(entry.serie), x + dc.Dip(kSampleWidth + symbolTextGap_),
-                           y + (rowHeight - entry.height) / 2);
-            x += entry.width + dc.Dip(kEntrySpacing);
+                renderer->DrawLegendSymbol(dc, sample, entry.serie, IsDimmed(entry.serie) ? &kDimmedColour : nullptr);
+            textX += dc.Dip(kSampleWidth + symbolTextGap_);
         }
-        y += rowHeight + dc.Dip(kRowSpacing);
+        SetFont(dc, isSerie && IsDimmed(entry.serie));
+        dc.gc.DrawText(entry.text, textX, y + (entry.at.m_height - entry.height) / 2);
     }
+}
+
+std::optional<std::size_t> Legend::SerieAt(const wxPoint2DDouble& point) const
+{
+    wxPoint2DDouble local(point.m_x - origin_.m_x, point.m_y - origin_.m_y);
+    for (const Entry& entry : entries_)
+        if (!entry.more && entry.at.Contains(local))
+            return entry.serie;
+    return std::nullopt;
 }

@@ -5,19 +5,23 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 #include <wx/font.h>
 #include <wx/geometry.h>
+#include <wx/string.h>
 
 class XYDataset;
 
-/// The key of a chart: every serie's sample stroke in its colour beside its name, in rows
-/// that wrap at the width the plot gives it.
+/// The key of a chart: every serie's sample stroke in its colour beside its name. A few
+/// series go in rows under the plot; many go in columns beside it, and what does not fit
+/// there is summed up as "+N more", so that the plot always keeps most of the room.
 class Legend
 {
 public:
-    /// `vertPosition` wxTOP or wxBOTTOM: the edge of the plot it sits at; `horizPosition`
-    /// wxLEFT, wxCENTER or wxRIGHT: how it is aligned there. Gap and margin in pixels.
+    /// `vertPosition` wxTOP or wxBOTTOM: the edge of the plot the rows sit at; `horizPosition`
+    /// wxLEFT, wxCENTER or wxRIGHT: how they are aligned there. Gap and margin in pixels.
     Legend(int vertPosition, int horizPosition, std::unique_ptr<AreaDraw> background = nullptr,
            int symbolTextGap = 2, int margin = 2);
     ~Legend();
@@ -26,23 +30,42 @@ public:
     int GetVertPosition() const { return vertPosition_; }
     int GetHorizPosition() const { return horizPosition_; }
 
-    /// The size of the legend of `dataset` when it may be at most `maxWidth` wide.
-    Extent GetSize(ChartDC& dc, const XYDataset& dataset, double maxWidth) const;
-    /// Draws the legend into `rect`, which has the size GetSize gave.
+    /// Shows the entry of `serie` greyed (its serie is hidden).
+    void SetDimmed(std::size_t serie) { dimmed_.insert(serie); }
+    bool IsDimmed(std::size_t serie) const { return dimmed_.count(serie) > 0; }
+
+    /// Largest shares of the plot's room the legend may take: rows under the plot at most
+    /// this share of its height, columns beside it at most this share of its width.
+    static constexpr double kMaxHeightShare = 0.25;
+    static constexpr double kMaxWidthShare = 0.30;
+
+    /// Places the legend of `dataset` in `room`, which shrinks to what is left for the plot;
+    /// the legend's rectangle comes back (empty without series).
+    wxRect2DDouble Arrange(ChartDC& dc, const XYDataset& dataset, wxRect2DDouble& room);
+    /// Draws the legend as last arranged into `rect`.
     void Draw(ChartDC& dc, const wxRect2DDouble& rect, const XYDataset& dataset) const;
+
+    /// The serie whose entry was drawn at `point` by the last Draw; none elsewhere and on
+    /// the "+N more" entry.
+    std::optional<std::size_t> SerieAt(const wxPoint2DDouble& point) const;
+    /// How many series the last arrangement left out behind "+N more".
+    std::size_t GetFoldedCount() const { return folded_; }
 
 private:
     struct Entry
     {
         std::size_t serie;
+        wxString text;
         double width;
         double height;
+        wxRect2DDouble at; // relative to the legend's top left corner
+        bool more;         // the "+N more" entry
     };
-    using Row = std::vector<Entry>;
 
-    std::vector<Row> Layout(ChartDC& dc, const XYDataset& dataset, double maxWidth) const;
-    double RowWidth(ChartDC& dc, const Row& row) const;
-    void SetFont(ChartDC& dc) const;
+    Extent ArrangeRows(ChartDC& dc, double maxWidth);
+    Extent ArrangeColumns(ChartDC& dc, double maxWidth, double maxHeight, std::size_t serieCount);
+    void MakeEntries(ChartDC& dc, const XYDataset& dataset, double maxTextWidth);
+    void SetFont(ChartDC& dc, bool dimmed) const;
 
     int vertPosition_;
     int horizPosition_;
@@ -50,4 +73,9 @@ private:
     int symbolTextGap_;
     int margin_;
     wxFont font_;
+    std::set<std::size_t> dimmed_;
+
+    std::vector<Entry> entries_;
+    std::size_t folded_ = 0;
+    mutable wxPoint2DDouble origin_;
 };

@@ -94,7 +94,44 @@ double NumberAxis::GetExtent(ChartDC& dc) const
         widest = std::max(widest, width);
         tallest = std::max(tallest, height);
     }
-    return (IsVertical() ? widest : tallest) + dc.Dip(kTickLength + 2 * kLabelGap);
+    return (IsVertical() ? widest : tallest) + dc.Dip(kTickLength + 2 * kLabelGap) + TitleHeight(dc);
+}
+
+double NumberAxis::TitleHeight(ChartDC& dc) const
+{
+    if (title_.empty())
+        return 0;
+    SetLabelFont(dc);
+    double width = 0, height = 0;
+    dc.gc.GetTextExtent(title_, &width, &height);
+    return height + dc.Dip(kLabelGap);
+}
+
+void NumberAxis::DrawTitle(ChartDC& dc, const wxRect2DDouble& area) const
+{
+    if (title_.empty())
+        return;
+    SetLabelFont(dc);
+    double width = 0, height = 0;
+    dc.gc.GetTextExtent(title_, &width, &height);
+    double outer = GetExtent(dc);
+    const double quarterTurn = 1.5707963267948966;
+    switch (location_)
+    {
+    case AXIS_LEFT:
+        dc.gc.DrawText(title_, area.GetLeft() - outer, area.m_y + (area.m_height + width) / 2, quarterTurn);
+        break;
+    case AXIS_RIGHT:
+        dc.gc.DrawText(title_, area.GetRight() + outer - height, area.m_y + (area.m_height + width) / 2,
+                       quarterTurn);
+        break;
+    case AXIS_TOP:
+        dc.gc.DrawText(title_, area.m_x + (area.m_width - width) / 2, area.GetTop() - outer);
+        break;
+    case AXIS_BOTTOM:
+        dc.gc.DrawText(title_, area.m_x + (area.m_width - width) / 2, area.GetBottom() + outer - height);
+        break;
+    }
 }
 
 double NumberAxis::GetOverhang(ChartDC& dc) const
@@ -205,4 +242,5 @@ void NumberAxis::Draw(ChartDC& dc, const wxRect2DDouble& area) const
     }
     dc.gc.SetPen(wxPen(wxColour(60, 60, 60), 1, wxPENSTYLE_SOLID));
     dc.gc.StrokePath(ticks);
+    DrawTitle(dc, area);
 }

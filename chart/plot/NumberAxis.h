@@ -42,6 +42,11 @@ public:
     void SetLabelCount(std::size_t count);
     std::size_t GetLabelCount() const { return labelCount_; }
 
+    /// A caption beside the labels (the unit of the values); none when empty. A vertical
+    /// axis writes it upwards, centred along the axis.
+    void SetTitle(const wxString& title) { title_ = title; }
+    const wxString& GetTitle() const { return title_; }
+
     /// Bounds that stay whatever the data is.
     void SetFixedBounds(double min, double max);
     bool HasFixedBounds() const { return fixedBounds_; }
@@ -72,7 +77,11 @@ protected:
     void FireAxisChanged();
 
 private:
+    double TitleHeight(ChartDC& dc) const;
+    void DrawTitle(ChartDC& dc, const wxRect2DDouble& area) const;
+
     AxisLocation location_;
+    wxString title_;
     std::size_t labelCount_ = 5;
     bool fixedBounds_ = false;
     double min_ = 0;

@@ -154,9 +154,12 @@ void XYLineRenderer::Draw(ChartDC& dc, const wxRect2DDouble& area, const NumberA
         DrawSerie(dc, area, horizontal, vertical, dataset, serie);
 }
 
-void XYLineRenderer::DrawLegendSymbol(ChartDC& dc, const wxRect2DDouble& rect, std::size_t serie) const
+void XYLineRenderer::DrawLegendSymbol(ChartDC& dc, const wxRect2DDouble& rect, std::size_t serie,
+                                      const wxColour* colour) const
 {
     wxPen pen = GetSeriePen(serie);
+    if (colour)
+        pen.SetColour(*colour);
     double middle = rect.m_y + rect.m_height / 2;
     wxGraphicsPenInfo info(pen.GetColour(), dc.Dip(std::max<double>(kLegendStrokeWidth, pen.GetWidth())));
     info.Cap(wxCAP_BUTT);

@@ -33,8 +33,10 @@ public:
     void Draw(ChartDC& dc, const wxRect2DDouble& area, const NumberAxis& horizontal,
               const NumberAxis& vertical, const XYDataset& dataset) const;
 
-    /// The legend's sample of `serie`: a short stroke of its pen, with its symbol if drawn.
-    void DrawLegendSymbol(ChartDC& dc, const wxRect2DDouble& rect, std::size_t serie) const;
+    /// The legend's sample of `serie`: a short stroke of its pen, with its symbol if drawn;
+    /// in `colour` instead of the pen's when given.
+    void DrawLegendSymbol(ChartDC& dc, const wxRect2DDouble& rect, std::size_t serie,
+                          const wxColour* colour = nullptr) const;
 
 private:
     wxGraphicsPen MakePen(ChartDC& dc, std::size_t serie) const;

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-constexpr double kLegendSpacing = 8.0;
-
-} // namespace
-
 XYPlot::XYPlot() = default;
 XYPlot::~XYPlot() = default;
 
@@ -36,27 +29,6 @@ void XYPlot::AxisChanged(NumberAxis&)
     FireEvent([this](PlotObserver& observer) { observer.PlotChanged(*this); });
 }
 
-wxRect2DDouble XYPlot::PlaceLegend(ChartDC& dc, wxRect2DDouble& rect) const
-{
-    Extent size = legend_->GetSize(dc, *dataset_, rect.m_width);
-    if (size.width <= 0 || size.height <= 0)
-        return wxRect2DDouble();
-    double x = rect.m_x + (rect.m_width - size.width) / 2;
-    if (legend_->GetHorizPosition() == wxLEFT)
-        x = rect.m_x;
-    else if (legend_->GetHorizPosition() == wxRIGHT)
-        x = rect.GetRight() - size.width;
-    double taken = size.height + dc.Dip(kLegendSpacing);
-    double y = rect.GetBottom() - size.height;
-    if (legend_->GetVertPosition() == wxTOP)
-    {
-        y = rect.m_y;
-        rect.m_y += taken;
-    }
-    rect.m_height = std::max(0.0, rect.m_height - taken);
-    return wxRect2DDouble(x, y, size.width, size.height);
-}
-
 void XYPlot::Draw(ChartDC& dc, const wxRect2DDouble& rect)
 {
     if (!dataset_ || !verticalAxis_ || !horizontalAxis_)
@@ -67,7 +39,7 @@ void XYPlot::Draw(ChartDC& dc, const wxRect2DDouble& rect)
     wxRect2DDouble room = rect;
     wxRect2DDouble legendRect;
     if (legend_)
-        legendRect = PlaceLegend(dc, room);
+        legendRect = legend_->Arrange(dc, *dataset_, room);
 
     // The vertical axis takes a column at its side, the horizontal one a strip below or
     // above; the outer labels of each reach half a label beyond the data area's ends.

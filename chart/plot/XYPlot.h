@@ -43,7 +43,6 @@ public:
 
 private:
     void AxisChanged(NumberAxis& axis) override;
-    wxRect2DDouble PlaceLegend(ChartDC& dc, wxRect2DDouble& rect) const;
 
     std::unique_ptr<XYDataset> dataset_;
     std::unique_ptr<NumberAxis> verticalAxis_;

@@ -3,6 +3,7 @@
 
 #include "AxisScale.h"
 #include "ColumnReducer.h"
+#include "DayNumber.h"
 #include "JulianDateAxis.h"
 #include "JulianDay.h"
 #include "SeriesTable.h"
@@ -10,7 +11,9 @@
 #include "obTimeSeries.h"
 #include "support/TempDir.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -200,11 +203,13 @@ TEST(JulianDateAxisTest, LabelsAreLocalDatesOfTheDayNumbers)
         {kCentralEurope, 2440587.5, "%Y-%m-%d", "1970-01-01"},
         {kUtc, 2451544.5, "%Y-%m-%d", "2000-01-01"},
         {kUtc, 2415020.5, "%Y-%m-%d", "1900-01-01"},
-        // The last millisecond of a day is still that day: milliseconds are truncated.
-        {kUtc, 2440588.5 - millisecond, "%Y-%m-%d", "1970-01-01"},
+        // A stored number stands for up to 0.001 day (86.4 s) later, so less than that before
+        // midnight is already the next day; anything earlier is still the day before.
+        {kUtc, 2440588.5 - 0.0009, "%Y-%m-%d", "1970-01-02"},
+        {kUtc, 2440588.5 - 0.002, "%Y-%m-%d", "1970-01-01"},
         // Just before 1970 the instant lies in 1969, not rounded up into 1970.
-        {kUtc, 2440587.5 - 2 * millisecond, "%Y-%m-%d", "1969-12-31"},
-        {kUtc, 2440587.5 - 2 * millisecond, "%H:%M:%S", "23:59:59"},
+        {kUtc, 2440587.5 - 0.002, "%Y-%m-%d", "1969-12-31"},
+        {kUtc, 2440587.5 - 0.002 - 100 * millisecond, "%H:%M:%S", "23:58:33"},
     };
     for (const Case& c : cases)
     {
@@ -300,6 +305,52 @@ TEST(JulianDayTest, StoredDaysKeepTheirDateWhereTruncationMovedThemIntoTheDayBef
         EXPECT_EQ(FormatStoredDay(stored, "%Y-%m-%d"), c.expected) << c.zone;
         std::tm local = LocalTimeOfStoredDay(stored);
         EXPECT_EQ(local.tm_mday, c.day) << c.zone << " " << c.expected;
+    }
+}
+
+// Stored days as the import makes them, read back by the axis, the table and the date
+// limits' conversion: the same day everywhere, in every zone and every century.
+TEST(JulianDayTest, StoredDaysReadBackAsTheDayTheImportStored)
+{
+    struct Case
+    {
+        const char* zone;
+        int year, month, day;
+    };
+    const Case cases[] = {
+        {"UTC0", 2012, 1, 1},
+        {"Europe/Oslo", 2012, 1, 1},
+        {"America/New_York", 2012, 1, 1},
+        {"Europe/Oslo", 2013, 7, 1}, // summer time
+        {"Europe/Oslo", 2015, 6, 30},
+        {"America/New_York", 2013, 7, 1},
+        // Oslo kept local mean time until 1895 and New York until 1883: these years take the
+        // standard offset when stored, and must when read.
+        {"Europe/Oslo", 1862, 3, 1},
+        {"Europe/Oslo", 1894, 12, 31},
+        {"Europe/Oslo", 1900, 1, 1},
+        {"Europe/Oslo", 1969, 12, 31},
+        {"Europe/Oslo", 1970, 1, 1},
+        {"America/New_York", 1869, 1, 1},
+        {"America/New_York", 1944, 7, 1},
+        {"America/New_York", 2038, 1, 1},
+        {"Europe/Oslo", 2037, 12, 31},
+        {"Europe/Oslo", 2038, 7, 1},
+    };
+    for (const Case& c : cases)
+    {
+        test::ScopedTimeZone zone(c.zone);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", c.year, c.month, c.day);
+        std::optional<double> stored = DailyDayNumber(c.day, c.month - 1, c.year);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(JulianDayOfLocalDate(c.year, c.month, c.day), *stored) << c.zone << " " << expected;
+        EXPECT_EQ(FormatStoredDay(*stored, "%Y-%m-%d"), expected) << c.zone;
+        EXPECT_EQ(DateLabel(*stored, "%Y-%m-%d"), expected) << c.zone;
+        obTimeSeries series("S");
+        series.append(obPoint{*stored, 1});
+        std::string table = SeriesTableText({&series});
+        EXPECT_NE(table.find(std::string("\t") + expected + "\t"), std::string::npos) << c.zone << table;
     }
 }
 

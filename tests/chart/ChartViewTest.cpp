@@ -1,6 +1,7 @@
 // The chart view against a real registry: how series become series of the chart, the
 // options of a rebuild, the pixels drawn and the clipboard exports.
 
+#include "ChartBuilder.h"
 #include "ChartFixture.h"
 #include "JulianDay.h"
 #include "StoredText.h"
@@ -192,11 +193,13 @@ TEST_F(ChartViewTest, DefaultOptionsGiveMonthLabelsElevenValuesAndThinLinesWitho
     EXPECT_EQ(view->GetChart()->GetTitle(), "Tundravik - https://www.varnholt.example");
     const NumberAxis& dates = *Plot().GetHorizontalAxis();
     EXPECT_EQ(dates.GetLabelCount(), 9u);
-    EXPECT_EQ(dates.GetMinValue(), JulianDayOfLocalDate(1995, 7, 14)); // the 1899 point is left out
+    // The 1899 point is left out, and the low limit it lies behind is where the time axis starts.
+    EXPECT_EQ(Dataset().GetCount(0), 2u);
+    EXPECT_EQ(dates.GetMinValue(), JulianDayOfLocalDate(1900, 1, 1));
     EXPECT_EQ(dates.GetMaxValue(), 2451545);
     wxString first;
     dates.GetLabel(0, first);
-    EXPECT_EQ(first, "1995-07");
+    EXPECT_EQ(first, "1900-01");
     for (std::size_t step = 0; !dates.IsEnd(step); ++step)
     {
         wxString label;
@@ -212,16 +215,17 @@ TEST_F(ChartViewTest, DefaultOptionsGiveMonthLabelsElevenValuesAndThinLinesWitho
     view->chartSettings.showDays = true;
     Rebuild();
     Plot().GetHorizontalAxis()->GetLabel(0, first);
-    EXPECT_EQ(first, "1995-07-14");
+    EXPECT_EQ(first, "1900-01-01");
 }
 
-TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesAndComesRoundAfterFive)
+TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesWithTwelveDistinctColours)
 {
     test::ClimateDatabase db;
-    // S0 sorts first but has nothing after 1900: it takes no colour.
+    // S0 sorts first but has nothing inside the date limits: it takes no colour.
     test::AddStationSeries(db, 10, "S0", {{2400000, 0}, {2400001, 0}});
     for (int i = 1; i <= 6; ++i)
         test::AddStationSeries(db, i, "S" + std::to_string(i), test::EveryDay(2451545, 2451570, 2.0 * i));
+    view->chartSettings.dateLow = 2451545;
     view->chartSettings.lineWidth = 3;
     // Lines along the bounds would be half hidden by the frame.
     view->chartSettings.valueLow = 0;
@@ -229,7 +233,7 @@ TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesAndComesRoundAfterFive)
     Rebuild();
 
     ASSERT_EQ(Dataset().GetSerieCount(), 6u);
-    const wxColour expected[] = {kBlue, kRed, kBlack, kGreen, kCyan, kBlue};
+    const wxColour expected[] = {kBlue, kRed, kBlack, kGreen, kCyan, SerieColour(5)};
     wxImage image = Drawn();
     for (std::size_t serie = 0; serie < 6; ++serie)
     {

@@ -204,7 +204,8 @@ TEST_F(PanelGraphTest, UntickingTheLowDateLimitShowsEveryStoredPoint)
 {
     test::AddStationSeries(db, 1, "A", {{2400000, 1}, {2451545, 2}, {2451546, 3}});
     test::PumpEvents();
-    EXPECT_EQ(Plot().GetHorizontalAxis()->GetMinValue(), 2451545);
+    // The limit cuts the series, so the time axis starts there.
+    EXPECT_EQ(Plot().GetHorizontalAxis()->GetMinValue(), Settings().dateLow);
 
     test::Toggle(panel->dateLowCheck, false);
     EXPECT_FALSE(panel->dateLowPicker->IsEnabled());
@@ -231,8 +232,9 @@ TEST_F(PanelGraphTest, DateChangesLeavingLessThanADayBetweenTheLimitsAreIgnored)
 
     PickDate(panel->dateHighPicker, 2000, wxDateTime::Jan, 3);
     EXPECT_EQ(Settings().dateHigh, JulianDayOfLocalDate(2000, 1, 3));
-    // 2451545 is noon of 2000-01-01 and stays out; 2451546 is the first point in range.
-    EXPECT_EQ(Plot().GetHorizontalAxis()->GetMinValue(), 2451546);
+    // 2451545 is noon of 2000-01-01 and stays out, so the time axis starts at the limit.
+    EXPECT_EQ(Plot().GetHorizontalAxis()->GetMinValue(), JulianDayOfLocalDate(2000, 1, 2));
+    EXPECT_EQ(Plot().GetDataset()->GetX(0, 0), 2451546);
 }
 
 TEST_F(PanelGraphTest, LineWidthAndSymbolsRedrawEverySerie)
