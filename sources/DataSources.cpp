@@ -62,6 +62,12 @@ void DataSources::Clear()
     Recompute();
 }
 
+void DataSources::Replace(const SourceMap& entries)
+{
+    sources_ = entries;
+    Recompute();
+}
+
 void DataSources::Insert(const DataSource& source)
 {
     sources_.emplace(source.Key(), source);

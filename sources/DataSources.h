@@ -35,6 +35,9 @@ public:
     void Clear();
     /// Registers the entry unless its key is present; neither recomputes nor notifies.
     void Insert(const DataSource& source);
+    /// Makes `entries` the whole registry at once (undo, a restored workspace): series of keys
+    /// that stay are kept, the others are read; the listeners are told once.
+    void Replace(const SourceMap& entries);
     /// The entry registered under `key`, or null.
     const DataSource* Find(const std::string& key) const;
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "obObject.h"
+#include "SeriesQuery.h"
 #include "obTimeSeries.h"
 #include "sqlDatabase.h"
 #include "sqlReadTransaction.h"
 #include "sqlRow.h"
-#include "sqlRowReader.h"
 #include "sqlTable.h"
 
 #include <array>
@@ -104,39 +104,37 @@ public:
         return table != nullptr && table->select_rows(where_text, refs);
     }
 
-    /// Appends the points of one component (a code 0 to 5) between the exclusive bounds; a
-    /// bound of 0 or below is no bound. Values not above -273.15 are missing and left out.
-    /// True when `series` holds a point afterwards.
+    /// Appends the points of one component (a code 0 to 5) between the exclusive bounds, in
+    /// day-number order; a bound of 0 or below is no bound. Values not above -273.15 are
+    /// missing and left out. True when `series` holds a point afterwards.
     static bool read_series(sqlDatabase* database, std::int32_t stno, double from_jd, double to_jd,
                             int component, obTimeSeries& series)
     {
         const sqlReadTransaction one_lock(database);
-        // Every row comes from the station's own table, which the registry cannot lose or change
-        // during the read: it is looked up once, not once per row.
         sqlTable* table = obTempRecord(database, stno).own_table_if_any();
-        if (table == nullptr)
-        {
-            return series.size() > 0;
-        }
-        std::vector<sqlRef> refs;
-        table->select_rows(where_text(from_jd, to_jd), refs);
-        series.reserve(series.size() + refs.size());
         double Values::*field = Traits::component(component);
-        if (field == nullptr)
+        const char* column = nullptr;
+        for (const auto& known : Traits::columns)
         {
-            return series.size() > 0;
-        }
-        sqlRowReader reader(table, definition(), sqlPrepared::KEEP);
-        for (const sqlRef& ref : refs)
-        {
-            obTempRecord record(database, stno);
-            record.load(reader, ref);
-            const double value = record.values_.*field;
-            if (value > -273.15) // also false for NaN
+            if (known.field == field)
             {
-                series.append(obPoint{record.values_.jd, value});
+                column = known.name;
             }
         }
+        if (table == nullptr || field == nullptr)
+        {
+            return series.size() > 0;
+        }
+        // Rows come in the order of the per-row reads they replace: by the JD key's index, or
+        // by row id in a table made elsewhere without that key. A column the table lacks reads
+        // as 0, as the record it would load holds it.
+        const sqlColumn* jd = table->columns().find("JD");
+        const bool keyed = jd != nullptr && jd->key() == 1;
+        const std::string value = table->columns().find(column) != nullptr ? column : "0.0";
+        read_points(database,
+                    "SELECT " + std::string(jd != nullptr ? "JD" : "0.0") + ", " + value + " FROM " + table->name() +
+                        where_text(from_jd, to_jd) + (keyed ? " ORDER BY JD;" : " ORDER BY ROWID;"),
+                    series);
         return series.size() > 0;
     }
 
@@ -182,22 +180,6 @@ private:
             return made;
         }();
         return in_row_order;
-    }
-
-    /// `load` through a reader made for the definition row of the record's own table.
-    bool load(sqlRowReader& reader, const sqlRef& ref)
-    {
-        std::array<double, kColumns> stored{};
-        if (!ref.usable() || !reader.read_reals(ref.rowid, stored.data()))
-        {
-            return false;
-        }
-        for (std::size_t k = 0; k < kColumns; ++k)
-        {
-            values_.*fields()[k] = stored[k];
-        }
-        set_ref(ref);
-        return true;
     }
 
     sqlTable* own_table_if_any() const

@@ -5,6 +5,7 @@
 #include "RegisteredKeys.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace
@@ -139,6 +140,155 @@ TEST_F(DataSourcesTest, WithoutADatabaseThereAreNoSeriesAndNoData)
     EXPECT_EQ(registry.SeriesCount(), 0u);
     EXPECT_EQ(registry.Sources().size(), 1u);
     EXPECT_FALSE(registry.HasData(daily, "A"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(DataSourceKey, EveryKeyReadsBackAsTheEntryThatMadeIt)
+{
+    const DataSource daily(kDailyTemperature, "TAM", "SEATTLE");
+    const DataSource monthly(kMonthlyTemperature, "TAMA", "\xD8STRE -|- \xC3\xB8st");
+    struct Case
+    {
+        std::optional<DataSource> source;
+        const char* key;
+    };
+    const Case cases[] = {
+        {daily, "DAILY_TEMPERATURE-|-TAM-|-SEATTLE"},
+        {daily.WithRunningAverage(365.25), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-RAVG-365.25"},
+        {daily.WithSummary(Summary::Monthly), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-MONTHLY"},
+        {daily.WithSummary(Summary::Annual), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL"},
+        {daily.WithSummary(Summary::Winter), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-DJF"},
+        {daily.WithSummary(Summary::Spring), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-MAM"},
+        {daily.WithSummary(Summary::Summer), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-JJA"},
+        {daily.WithSummary(Summary::Autumn), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-SON"},
+        {daily.WithAnomaly(1991), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-MONTHLY-|-ANOM-1991-2020"},
+        {daily.WithSummary(Summary::Annual)->WithAnomaly(1961),
+         "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-ANOM-1961-1990"},
+        {daily.WithSummary(Summary::Annual)->WithAnomaly(1961)->WithRunningMean(5),
+         "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-ANOM-1961-1990-|-RMEAN-5"},
+        {daily.WithSummary(Summary::Annual)->WithAnomaly(1961)->WithTrend(),
+         "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-ANOM-1961-1990-|-TREND"},
+        {daily.WithTrend(), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-TREND"},
+        {daily.WithSummary(Summary::Summer)->WithTrend(), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-JJA-|-TREND"},
+        {monthly, "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st"},
+        {monthly.WithAnomaly(1991), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-ANOM-1991-2020"},
+        {monthly.WithRunningMean(12), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-RMEAN-12"},
+        {monthly.WithRunningAverage(3652.5), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-RAVG-3652.50"},
+        // Entries the registry takes in as they come, whatever their texts or window.
+        {DataSource("", "", ""), "-|--|-"},
+        {DataSource(kDailyTemperature, "TAM", "S", true, -5), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG--5.00"},
+        {DataSource(kDailyTemperature, "TAM", "S-|-RAVG-x"), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG-x"},
+        {DataSource(kDailyTemperature, "TAM", "S-|-ANOM-19"), "DAILY_TEMPERATURE-|-TAM-|-S-|-ANOM-19"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(c.source.has_value()) << c.key;
+        EXPECT_EQ(c.source->Key(), c.key);
+        const std::optional<DataSource> back = DataSource::FromKey(c.key);
+        ASSERT_TRUE(back.has_value()) << c.key;
+        EXPECT_EQ(back->Key(), c.key);
+        EXPECT_EQ(back->station, c.source->station) << c.key;
+        EXPECT_EQ(back->summary, c.source->summary) << c.key;
+        EXPECT_EQ(back->normalFrom, c.source->normalFrom) << c.key;
+        EXPECT_EQ(back->runningCount, c.source->runningCount) << c.key;
+        EXPECT_EQ(back->trend, c.source->trend) << c.key;
+        EXPECT_EQ(back->runningAverage, c.source->runningAverage) << c.key;
+    }
+}
+
+TEST(DataSourceKey, TextsNoEntryMakesReadAsNone)
+{
+    const char* const keys[] = {
+        "",
+        "DAILY_TEMPERATURE",
+        "DAILY_TEMPERATURE-|-TAM",
+        "MONTHLY_TEMPERATURE-|-TAM-|-S-|-MONTHLY",         // monthly data are their own monthly means
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-ANOM-1991-2010",    // normals span 30 years
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-ANOM-1991-2020",    // daily values have no anomaly of their own
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-RMEAN-5",           // daily data take a running average in days
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-ANNUAL-|-RMEAN-1",  // a mean of one value
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-ANNUAL-|-RMEAN-05", // not as the registry writes it
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-MONTHLY-|-TREND",   // trends run over one value a year
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-ANNUAL-|-RMEAN-5-|-TREND",
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-ANNUAL-|-RAVG-365.25",
+        "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG-365.2",
+    };
+    for (const char* key : keys)
+        EXPECT_FALSE(DataSource::FromKey(key).has_value()) << key;
+}
+
+TEST(DataSourceKey, DerivedStepsApplyOnlyWhereTheyMeanSomething)
+{
+    const DataSource daily(kDailyTemperature, "TAM", "S");
+    const DataSource monthly(kMonthlyTemperature, "TAM", "S");
+    EXPECT_FALSE(monthly.WithSummary(Summary::Monthly));
+    EXPECT_FALSE(daily.WithRunningMean(5));
+    EXPECT_FALSE(daily.WithRunningAverage(0));
+    EXPECT_FALSE(daily.WithRunningAverage(-3));
+    EXPECT_FALSE(daily.WithSummary(Summary::Annual)->WithRunningAverage(365.25));
+    EXPECT_FALSE(daily.WithAnomaly(1991)->WithAnomaly(1961));
+    EXPECT_FALSE(daily.WithSummary(Summary::Winter)->WithAnomaly(1991));
+    EXPECT_FALSE(daily.WithTrend()->WithTrend());
+    EXPECT_FALSE(daily.WithAnomaly(9980));
+    // An annual summary of monthly means is the annual summary of the daily entry.
+    EXPECT_EQ(daily.WithSummary(Summary::Monthly)->WithSummary(Summary::Annual)->Key(),
+              daily.WithSummary(Summary::Annual)->Key());
+    // A running-average entry takes a new window.
+    EXPECT_EQ(daily.WithRunningAverage(30)->WithRunningAverage(60)->Key(), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG-60.00");
+}
+
+TEST(DataSourceName, SaysStationComponentKindAndWhatWasDerived)
+{
+    const DataSource daily(kDailyTemperature, "TAM", "SEATTLE");
+    const DataSource monthly(kMonthlyTemperature, "TAXM", "\xD8STRE");
+    const std::string dot = " \xC2\xB7 ";
+    struct Case
+    {
+        std::optional<DataSource> source;
+        std::string name;
+    };
+    const Case cases[] = {
+        {daily, "SEATTLE" + dot + "TAM daily mean"},
+        {daily.WithRunningAverage(365.25), "SEATTLE" + dot + "TAM daily mean" + dot + "running mean 365.25 days"},
+        {daily.WithRunningAverage(730.5), "SEATTLE" + dot + "TAM daily mean" + dot + "running mean 730.5 days"},
+        {daily.WithRunningAverage(30), "SEATTLE" + dot + "TAM daily mean" + dot + "running mean 30 days"},
+        {daily.WithSummary(Summary::Winter), "SEATTLE" + dot + "TAM daily mean" + dot + "winter (DJF) means"},
+        {daily.WithSummary(Summary::Annual)->WithAnomaly(1991)->WithRunningMean(5),
+         "SEATTLE" + dot + "TAM daily mean" + dot + "annual means" + dot + "anomalies from the 1991-2020 normal" +
+             dot + "running mean 5 years"},
+        {monthly, "\xD8STRE" + dot + "TAXM monthly highest maximum"},
+        {monthly.WithRunningMean(12), "\xD8STRE" + dot + "TAXM monthly highest maximum" + dot + "running mean 12 months"},
+        {DataSource("HOURLY", "TQ", "S"), "S" + dot + "TQ HOURLY"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.source->ReadableName(), c.name);
+}
+
+TEST(DataSourceName, ComponentsCarryTheirMeaning)
+{
+    const char* const meanings[][2] = {{"TAM", "mean"},           {"TAN", "lowest"},
+                                       {"TAX", "highest"},        {"TAMA", "deviation from normal"},
+                                       {"TANM", "lowest minimum"}, {"TAXM", "highest maximum"},
+                                       {"tam", ""}};
+    for (const auto& meaning : meanings)
+        EXPECT_EQ(DataSource::ComponentMeaning(meaning[0]), meaning[1]);
+}
+
+TEST_F(DataSourcesTest, ReplaceMakesTheGivenEntriesTheWholeRegistry)
+{
+    registry.Add(daily, "TAM", {"A", "B"});
+    DataSources::SourceMap entries;
+    for (const DataSource& source : {DataSource(monthly, "TAX", "C"), DataSource(daily, "TAM", "B", true, 30)})
+        entries.emplace(source.Key(), source);
+    registry.Replace(entries);
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{"DAILY_TEMPERATURE-|-TAM-|-B-|-RAVG-30.00",
+                                                                "MONTHLY_TEMPERATURE-|-TAX-|-C"}));
+    registry.Replace({});
+    EXPECT_TRUE(registry.Sources().empty());
 }
 
 } // namespace

@@ -202,4 +202,40 @@ TEST_F(SeriesReadTest, PointsAreWhatEachRecordLoads)
     EXPECT_DOUBLE_EQ(tan[0].y, -3.5);
 }
 
+
+TEST_F(SeriesReadTest, PointsComeInTheOrderOfThePerRowReadWhateverTheInsertOrder)
+{
+    // Rows inserted out of date order, with and without the JD key, with and without bounds.
+    struct Case
+    {
+        const char* schema;
+        double from_jd;
+        double to_jd;
+        std::vector<double> expected_x; // TAN points; the 2451546.5 row has no TAN
+    };
+    const Case cases[] = {
+        {"JD REAL PRIMARY KEY, TAM REAL, TAN REAL, TAX REAL", -1, -1, {2451543.5, 2451544.5, 2451547.5, 2451549.5}},
+        {"JD REAL PRIMARY KEY, TAM REAL, TAN REAL, TAX REAL", 2451543.5, 2451549.5, {2451544.5, 2451547.5}},
+        {"JD REAL, TAM REAL, TAN REAL, TAX REAL", -1, -1, {2451547.5, 2451544.5, 2451549.5, 2451543.5}},
+    };
+    for (const Case& c : cases)
+    {
+        run("DROP TABLE IF EXISTS obTempDay_18700;");
+        run(std::string("CREATE TABLE obTempDay_18700 (") + c.schema + ");");
+        for (const double jd : {2451547.5, 2451544.5, 2451546.5, 2451549.5, 2451543.5})
+            run("INSERT INTO obTempDay_18700 VALUES (" + std::to_string(jd) + ", 1, " +
+                (jd == 2451546.5 ? "-9999" : std::to_string(jd - 2451500)) + ", 3);");
+        reopen();
+        std::vector<sqlRef> refs;
+        obTempDay::select(database.get(), kStation, "", refs);
+        const std::vector<obPoint> read = daily(2, c.from_jd, c.to_jd);
+        ASSERT_EQ(read.size(), c.expected_x.size()) << c.schema;
+        for (std::size_t i = 0; i < read.size(); ++i)
+        {
+            EXPECT_EQ(read[i].x, c.expected_x[i]) << c.schema << " " << i;
+            EXPECT_EQ(read[i].y, c.expected_x[i] - 2451500) << c.schema << " " << i;
+        }
+    }
+}
+
 } // namespace

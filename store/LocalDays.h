@@ -1,0 +1,28 @@
+#pragma once
+
+// Day numbers of stored days and months: the Julian day number of a local calendar moment of
+// this computer, truncated toward zero to three decimals, and the local dates they stand for.
+// Months count from 0. Nothing here checks a date; callers pass existing ones.
+
+/// The stored day number of a local moment: for years 1970 to 2037 through the C library's
+/// local time (summer time counts), for other years the date as UTC plus the standard offset
+/// west of UTC, as the importer has always stored them.
+double LocalMomentDayNumber(int day, int monthIndex, int year, int hour);
+
+/// Days of the month in the Gregorian calendar.
+int DaysOfMonth(int monthIndex, int year);
+
+/// Where an imported monthly value sits: half the month's days, the remaining half day as hours.
+double MonthMiddleDayNumber(int monthIndex, int year);
+
+/// A local calendar date.
+struct LocalDate
+{
+    int year = 0;
+    int monthIndex = 0;
+    int day = 0;
+};
+
+/// The local date a stored day number stands for, as the chart's table writes it: storing cut
+/// off up to 0.001 day, so the latest instant the number can stand for gives the date.
+LocalDate LocalDateOfStoredDay(double jd);
