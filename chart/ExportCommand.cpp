@@ -1,5 +1,6 @@
 #include "ExportCommand.h"
 
+#include "ChartBuilder.h"
 #include "ChartExport.h"
 #include "CsvExport.h"
 #include "DataSources.h"
@@ -11,7 +12,6 @@
 #include "obTempDay.h"
 #include "obTempMon.h"
 #include "sqlDatabase.h"
-#include "wxChartPanelGraph.h"
 
 #include <cstdio>
 #include <optional>
@@ -32,7 +32,10 @@ const char* const kUsage =
     "Writes the chart (PNG, SVG, PDF) or the table (CSV) of the entries KEY of the climate\n"
     "observations database DB.clo, as the window's File > Export does. Needs no display.\n"
     "\n"
-    "  --entry KEY...   entries to show, as --list prints them (one or more; may repeat)\n"
+    "  --entry KEY...   entries to show, as --list prints them (one or more; may repeat);\n"
+    "                   a summary adds -|-MONTHLY, -|-ANNUAL, -|-DJF, -|-MAM, -|-JJA or -|-SON,\n"
+    "                   a running average -|-RAVG-<days>, as the window's Active Data Sources\n"
+    "                   page shows them\n"
     "  --from DATE      first day shown, YYYY-MM-DD (default 1900-01-01, as the window)\n"
     "  --to DATE        last day shown, YYYY-MM-DD (default: the last value)\n"
     "  --csv FILE       the table as comma-separated values\n"
@@ -188,43 +191,6 @@ double JulianDayOf(const std::string& date)
     return JulianDayOfLocalDate(year, month, day);
 }
 
-// Until the chart's construction is shared with the window.
-std::unique_ptr<Chart> MakeChart(const std::vector<const obTimeSeries*>&, const ChartSettings&)
-{
-    return nullptr;
-}
-
-/// An entry of the registry from its key text, as --list prints it and the window shows it.
-std::optional<DataSource> ParseEntryKey(const std::string& key)
-{
-    const std::string separator = "-|-";
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;)
-    {
-        std::string::size_type end = key.find(separator, start);
-        parts.push_back(key.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + separator.size();
-    }
-    if (parts.size() < 3 || parts.size() > 4)
-        return std::nullopt;
-    if (DataSources::ComponentCode(parts[0], parts[1]) < 0 || parts[2].empty())
-        return std::nullopt;
-    if (parts.size() == 3)
-        return DataSource(parts[0], parts[1], parts[2]);
-    double days = 0.0;
-    char rest = 0;
-    if (parts[3].rfind("RAVG-", 0) != 0 || std::sscanf(parts[3].c_str() + 5, "%lf%c", &days, &rest) != 1 ||
-        !(days > 0))
-        return std::nullopt;
-    DataSource source(parts[0], parts[1], parts[2], true, days);
-    if (source.Key() != key)
-        return std::nullopt;
-    return source;
-}
-
 /// Every plain entry the open database has values for, in key order.
 std::set<std::string> OfferedKeys(sqlDatabase* db)
 {
@@ -276,10 +242,10 @@ int Export(const Options& options, std::ostream& err)
     for (const std::string& text : options.entries)
     {
         const std::string key = ToStored(wxString::FromUTF8(text));
-        const std::optional<DataSource> source = ParseEntryKey(key);
+        const std::optional<DataSource> source = DataSource::FromKey(key);
         if (!source)
         {
-            err << kProgram << ": " << text << ": not an entry key (KIND-|-COMPONENT-|-STATION, as --list prints)\n";
+            err << kProgram << ": " << text << ": not an entry key (as --list prints them, or one of their summaries)\n";
             return 1;
         }
         registry.Insert(*source);
@@ -318,7 +284,7 @@ int Export(const Options& options, std::ostream& err)
     }
     else
     {
-        std::unique_ptr<Chart> chart = MakeChart(series, settings);
+        std::unique_ptr<Chart> chart = BuildChart(series, settings, HiddenKeys(), ValueWindow());
         if (!chart)
         {
             err << kProgram << ": nothing to draw\n";

@@ -7,6 +7,10 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cairo.h>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -145,7 +149,8 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         {{out.file("missing.clo"), "--list"}, 1, "missing.clo: no such database file"},
         {{out.file("notes.txt"), "--entry", kDaily, "--csv", csv}, 1, "notes.txt: not a database"},
         {{db.path(), "--entry", "OSLO", "--csv", csv}, 1, "OSLO: not an entry key"},
-        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAMA-|-OSLO", "--csv", csv}, 1, "not an entry key"},
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM", "--csv", csv}, 1, "not an entry key"},
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAMA-|-OSLO", "--csv", csv}, 1, "has no values"},
         {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-BERGEN", "--csv", csv}, 1,
          "DAILY_TEMPERATURE-|-TAM-|-BERGEN: " + db.path() + " has no values for this entry"},
         {{db.path(), "--entry", kDaily, "DAILY_TEMPERATURE-|-TAM-|-EMPTY", "--csv", csv}, 1,
@@ -153,6 +158,9 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         {{db.path(), "--entry", kDaily, "--csv", out.file("no/such/folder.csv")}, 1,
          "cannot write " + out.file("no/such/folder.csv") + ": No such file or directory"},
         {{db.path(), "--entry", kDaily, "--csv", out.path()}, 1, "cannot write " + out.path() + ": "},
+        {{db.path(), "--entry", kDaily, "--png", out.file("no/such/folder.png")}, 1, "cannot write "},
+        {{db.path(), "--entry", kDaily, "--svg", out.file("no/such/folder.svg")}, 1, "cannot write "},
+        {{db.path(), "--entry", kDaily, "--pdf", out.path()}, 1, "cannot write " + out.path() + ": "},
     };
     for (const Case& c : cases)
     {
@@ -168,6 +176,69 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"notes.txt"}) << shown;
     }
+}
+
+struct SurfaceDeleter
+{
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+
+/// How many pixels of the picture are near `colour` (lines are anti-aliased at their edges).
+int PixelsNear(cairo_surface_t* png, int red, int green, int blue)
+{
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    int count = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(png); ++y)
+    {
+        for (int x = 0; x < cairo_image_surface_get_width(png); ++x)
+        {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + 4 * x, 4);
+            const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+            if (std::abs(r - red) < 40 && std::abs(g - green) < 40 && std::abs(b - blue) < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(ExportCommandTest, PicturesOfTheChartInEachFormat)
+{
+    const std::string png = out.file("chart.png");
+    const std::string svg = out.file("chart.svg");
+    const std::string pdf = out.file("chart.pdf");
+    for (const std::vector<std::string>& output : {std::vector<std::string>{"--png", png, "--size", "800x500"},
+                                                   std::vector<std::string>{"--svg", svg},
+                                                   std::vector<std::string>{"--pdf", pdf}})
+    {
+        std::vector<std::string> arguments = {db.path(), "--entry", kDaily, kMonthly};
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        const Outcome run = Export(out, arguments);
+        EXPECT_EQ(run.status, 0) << output[0] << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+
+    // The PNG is the size asked for, with both series' lines in their colours: the first
+    // blue, the second red.
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> picture(cairo_image_surface_create_from_png(png.c_str()));
+    ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(picture.get()), 800);
+    EXPECT_EQ(cairo_image_surface_get_height(picture.get()), 500);
+    EXPECT_GT(PixelsNear(picture.get(), 0, 0, 255), 150) << "the daily line, 40 days across the plot";
+    EXPECT_GT(PixelsNear(picture.get(), 255, 0, 0), 150) << "the monthly line";
+
+    // SVG is well-formed XML that draws vectors; PDF opens in a reader, one page.
+    EXPECT_EQ(std::system(("xmllint --noout " + Quoted(svg)).c_str()), 0);
+    const std::string drawing = test::ReadFile(svg);
+    EXPECT_NE(drawing.find("<svg"), std::string::npos);
+    EXPECT_NE(drawing.find("<path"), std::string::npos);
+    EXPECT_EQ(drawing.find("<image"), std::string::npos) << "vector output stays vector";
+    EXPECT_EQ(std::system(("pdfinfo " + Quoted(pdf) + " >" + Quoted(out.file("info.txt"))).c_str()), 0);
+    const std::string info = test::ReadFile(out.file("info.txt"));
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
 }
 
 TEST_F(ExportCommandTest, HelpAndVersionNeedNothingElse)
