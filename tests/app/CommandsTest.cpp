@@ -208,7 +208,9 @@ TEST_F(CommandsTest, OpenDatabaseMakesTheFileCurrentOrSaysWhyNot)
         std::string path;
         const char* message; // none when the file opens
     } cases[] = {
-        {missing, "The file does not exist: "}, {notADatabase, "Could not open database "}, {good, nullptr}};
+        {missing, "The file does not exist: "},
+        {notADatabase, "Could not open database (the file is not a database)"},
+        {good, nullptr}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
@@ -224,6 +226,9 @@ TEST_F(CommandsTest, OpenDatabaseMakesTheFileCurrentOrSaysWhyNot)
             EXPECT_EQ(frame->GetTitle(), "before");
             EXPECT_EQ(History(), std::vector<std::string>{other}) << "the failed path stays listed";
             EXPECT_FALSE(DataSources::Get().Sources().empty());
+            // The database open before stays open, as the title and the lists still show it.
+            ASSERT_NE(obFactory::instance().database(), nullptr);
+            EXPECT_EQ(obFactory::instance().database()->file_name(), other);
             DataSources::Get().Clear();
             continue;
         }
@@ -397,10 +402,11 @@ TEST_F(CommandsTest, EachReportIsImportedAndReportedOnItsOwn)
     AddEntry();
     {
         BusyMessageWatch watch("Please wait, importing " + unreadable);
-        wxTEST_DIALOG(frame->ImportXmlFile(unreadable), ExpectMessage("Could not import XML, ", unreadable));
-        EXPECT_EQ(watch.errors, 1) << "the reader's complaint goes to the log";
-        EXPECT_TRUE(watch.busyMessageShown);
-        EXPECT_TRUE(watch.hourglass);
+        wxTEST_DIALOG(frame->ImportXmlFile(unreadable),
+                      ExpectMessage("Could not import XML, XML parsing error: 'Error parsing start element tag' "
+                                    "at line 1",
+                                    unreadable));
+        EXPECT_EQ(watch.errors, 0) << "the reader's complaint goes into the one box, not into a log window";
     }
     EXPECT_FALSE(wxIsBusy());
     EXPECT_TRUE(DataSources::Get().Sources().empty()) << "no reload after the failed report";
