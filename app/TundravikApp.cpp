@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "TundravikFrame.h"
+#include "UserLocale.h"
 
 #include <wx/cmdline.h>
 #include <wx/image.h>
@@ -12,6 +13,7 @@ bool TundravikApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     wxInitAllImageHandlers();
+    UseUserLocale();
     ShowMainWindow(*this, databaseToOpen);
     return true;
 }

@@ -28,7 +28,7 @@ const wxColour& SerieColour(std::size_t index)
     static const wxColour palette[] = {
         wxColour(0, 0, 255),    wxColour(255, 0, 0),    wxColour(0, 0, 0),       wxColour(0, 255, 0),
         wxColour(0, 255, 255),  wxColour(255, 140, 0),  wxColour(128, 0, 128),   wxColour(139, 69, 19),
-        wxColour(255, 20, 147), wxColour(128, 128, 0),  wxColour(0, 100, 0),     wxColour(112, 128, 200),
+        wxColour(255, 20, 147), wxColour(0, 128, 128),  wxColour(0, 100, 0),     wxColour(112, 128, 200),
     };
     return palette[index % (sizeof palette / sizeof palette[0])];
 }

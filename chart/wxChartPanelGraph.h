@@ -2,6 +2,7 @@
 
 #include "ChartBuilder.h"
 #include "ChartSettings.h"
+#include "ZoomWindow.h"
 #include "wxChartPanel.h"
 
 #include <cstdint>
@@ -43,6 +44,29 @@ public:
     /// The key of every serie of the current chart's dataset, by serie index.
     const std::vector<std::string>& GetSerieKeys() const { return serieKeys_; }
 
+    /// Exploring the chart. The time window is the date limits (whole local days); the
+    /// value window is the view's own. Each step rebuilds the chart and calls onViewChanged.
+    /// Wheel: zoom time around the pointer (with Ctrl the values); left drag: zoom to the
+    /// box; middle drag or Shift and left drag: pan; double click or Home: everything;
+    /// + and -: zoom around the middle; arrows: pan; a click on a legend entry hides or
+    /// shows its serie.
+    void ZoomTimeTo(const zoom::Span& window);
+    void ZoomValuesTo(const zoom::Span& window);
+    /// Zooms by `factor` (below 1 in) around the point `at` of the view, along the time
+    /// axis or the value axis.
+    void ZoomAt(const wxPoint& at, double factor, bool values);
+    /// Pans by a share of the shown windows (0.1: a tenth to the later or higher side).
+    void PanBy(double timeShare, double valueShare);
+    /// Back to everything: both date limits off, no value window.
+    void ShowEverything();
+    /// The time and value windows the chart shows; false without a chart.
+    bool ShownWindows(zoom::Span& time, zoom::Span& values) const;
+
+    /// What the readout says for the pointer at `at`: the nearest point of the nearest shown
+    /// serie (name, date, value in °C with one decimal), or the date and value under the
+    /// pointer when no serie is near; empty outside the plot.
+    wxString ReadoutAt(const wxPoint& at) const;
+
     /// Called after the visible time window (the date limits of chartSettings) or the
     /// hidden series changed from inside the view, so that the options follow.
     std::function<void()> onViewChanged;
@@ -60,7 +84,40 @@ public:
     double valueMax = -1e32;
     ChartSettings chartSettings;
 
+protected:
+    void DrawOverlay(wxDC& dc) override;
+
 private:
+    enum class Drag
+    {
+        None,
+        Box,
+        Pan,
+    };
+
+    bool InDataArea(const wxPoint& at) const;
+    void ViewChanged();
+    void StartDrag(Drag drag, const wxPoint& at);
+    void EndDrag(const wxPoint& at);
+    void ShowReadout(const wxPoint& at);
+
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMiddleDown(wxMouseEvent& event);
+    void OnMiddleUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnDoubleClick(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    Drag drag_ = Drag::None;
+    wxPoint dragStart_, pointer_;
+    zoom::Span dragTime_, dragValues_;
+    bool pointerInside_ = false;
+    wxString readout_;
+
     HiddenKeys hiddenKeys_;
     ValueWindow valueWindow_;
     std::vector<std::string> serieKeys_;

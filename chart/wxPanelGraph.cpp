@@ -2,17 +2,25 @@
 
 #include "DataSources.h"
 #include "JulianDay.h"
+#include "StoredText.h"
+#include "WindowStatistics.h"
+#include "obTimeSeries.h"
 #include "wxChartPanelGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/intl.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/wrapsizer.h>
 
 const wxWindowID wxPanelGraph::ID_PANEL1 = wxNewId();
 const wxWindowID wxPanelGraph::ID_SPINCTRL1 = wxNewId();
@@ -74,15 +82,15 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     auto* chartOptions = new wxStaticBoxSizer(wxHORIZONTAL, strip, _("Chart Options"));
     auto* xLabelsText =
         new wxStaticText(strip, wxID_ANY, _("X labels"), wxDefaultPosition, wxDefaultSize, 0, "wxID_ANY");
-    xLabelsSpin = new wxSpinCtrl(strip, ID_SPINCTRL1, "3", wxDefaultPosition, wxSize(60, -1), wxSP_ARROW_KEYS,
+    xLabelsSpin = new wxSpinCtrl(strip, ID_SPINCTRL1, "3", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                  3, 100, 3, "ID_SPINCTRL1");
     auto* yLabelsText =
         new wxStaticText(strip, wxID_ANY, _("Y labels"), wxDefaultPosition, wxDefaultSize, 0, "wxID_ANY");
-    yLabelsSpin = new wxSpinCtrl(strip, ID_SPINCTRL2, "3", wxDefaultPosition, wxSize(60, -1), wxSP_ARROW_KEYS,
+    yLabelsSpin = new wxSpinCtrl(strip, ID_SPINCTRL2, "3", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                  3, 100, 3, "ID_SPINCTRL2");
     auto* lineWidthText =
         new wxStaticText(strip, wxID_ANY, _("LWidth"), wxDefaultPosition, wxDefaultSize, 0, "wxID_ANY");
-    lineWidthSpin = new wxSpinCtrl(strip, ID_SPINCTRL3, "1", wxDefaultPosition, wxSize(60, -1),
+    lineWidthSpin = new wxSpinCtrl(strip, ID_SPINCTRL3, "1", wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS, 1, 5, 1, "ID_SPINCTRL3");
     daysCheck = new wxCheckBox(strip, ID_CHECKBOX3, _("Days"), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "ID_CHECKBOX3");
@@ -110,11 +118,11 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     auto* valueRange = new wxStaticBoxSizer(wxHORIZONTAL, strip, _("Value Range"));
     valueLowCheck = new wxCheckBox(strip, ID_CHECKBOX5, _("Low limit"), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, "ID_CHECKBOX5");
-    valueLowSpin = new wxSpinCtrl(strip, ID_SPINCTRL4, "-40", wxDefaultPosition, wxSize(70, -1),
+    valueLowSpin = new wxSpinCtrl(strip, ID_SPINCTRL4, "-40", wxDefaultPosition, wxDefaultSize,
                                   wxSP_ARROW_KEYS, -50, 50, -40, "ID_SPINCTRL4");
     valueHighCheck = new wxCheckBox(strip, ID_CHECKBOX6, _("High limit"), wxDefaultPosition, wxDefaultSize, 0,
                                     wxDefaultValidator, "ID_CHECKBOX6");
-    valueHighSpin = new wxSpinCtrl(strip, ID_SPINCTRL5, "+40", wxDefaultPosition, wxSize(70, -1),
+    valueHighSpin = new wxSpinCtrl(strip, ID_SPINCTRL5, "+40", wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS, -50, 50, 40, "ID_SPINCTRL5");
     valueRange->Add(Column(valueLowCheck, valueLowSpin), 0, wxALIGN_BOTTOM);
     valueRange->Add(Column(valueHighCheck, valueHighSpin), 0, wxALIGN_BOTTOM);
@@ -127,22 +135,37 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     toClipboard->Add(bitmapButton, 0, wxALL | wxEXPAND, 5);
     toClipboard->Add(tableButton, 0, wxALL | wxEXPAND, 5);
 
-    auto* stripSizer = new wxBoxSizer(wxHORIZONTAL);
+    // The groups flow onto further rows when the page is too narrow for one.
+    auto* stripSizer = new wxWrapSizer(wxHORIZONTAL);
     for (wxSizer* group : {static_cast<wxSizer*>(chartOptions), static_cast<wxSizer*>(dateRange),
                            static_cast<wxSizer*>(valueRange), static_cast<wxSizer*>(toClipboard)})
         stripSizer->Add(group, 0, wxALL | wxALIGN_BOTTOM, 5);
     optionsPanel->SetSizer(stripSizer);
-    stripSizer->Fit(optionsPanel);
-    stripSizer->SetSizeHints(optionsPanel);
 
     chartView = new wxChartPanelGraph(this, wxID_ANY);
+    chartView->onViewChanged = [this]() {
+        LoadOptions();
+        UpdateStatistics();
+    };
+
+    statisticsList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 110)),
+                                    wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ID_LISTCTRL1");
+    const wxString headings[] = {_("Series"), _("Points"),  _("First"), _("Last"),        _("Lowest"),
+                                 _("on"),     _("Mean"),    _("Highest"), _("on")};
+    for (const wxString& heading : headings)
+        statisticsList->AppendColumn(heading, heading == _("Series") ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
+    statisticsCopyButton = new wxButton(this, wxID_ANY, _("Copy"), wxDefaultPosition, wxDefaultSize, 0,
+                                        wxDefaultValidator, "ID_BUTTON3");
+    statisticsCopyButton->SetToolTip(_("Copy the numbers of the visible time window as tab-separated text"));
+    auto* statisticsSizer = new wxBoxSizer(wxHORIZONTAL);
+    statisticsSizer->Add(statisticsList, 1, wxEXPAND);
+    statisticsSizer->Add(statisticsCopyButton, 0, wxLEFT | wxALIGN_TOP, 5);
 
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     panelSizer->Add(optionsPanel, 0, wxALL | wxEXPAND, 5);
     panelSizer->Add(chartView, 1, wxALL | wxEXPAND, 5);
+    panelSizer->Add(statisticsSizer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
     SetSizer(panelSizer);
-    panelSizer->Fit(this);
-    panelSizer->SetSizeHints(this);
 
     for (wxWindowID spin : {ID_SPINCTRL1, ID_SPINCTRL2, ID_SPINCTRL3, ID_SPINCTRL4, ID_SPINCTRL5})
         Bind(wxEVT_SPINCTRL, &wxPanelGraph::OnSpinChange, this, spin);
@@ -153,6 +176,7 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
         Bind(wxEVT_DATE_CHANGED, &wxPanelGraph::OnDateChange, this, picker);
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnBitmapClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnTableClick, this, ID_BUTTON2);
+    statisticsCopyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyStatisticsToClipboard(); });
     Bind(wxEVT_PAINT, &wxPanelGraph::OnPaint, this);
 
     DataSources::Get().AddListener(this);
@@ -170,7 +194,12 @@ void wxPanelGraph::ApplyOptions()
     settings.xLabelCount = xLabelsSpin->GetValue();
     settings.yLabelCount = yLabelsSpin->GetValue();
     settings.lineWidth = lineWidthSpin->GetValue();
-    settings.dateLow = dateLowCheck->GetValue() ? JulianDayOfPicked(*dateLowPicker) : -1.0;
+    if (!dateLowCheck->GetValue())
+        settings.dateLow = -1.0;
+    else if (lowLimitAtStart_)
+        settings.dateLow = ChartSettings().dateLow;
+    else
+        settings.dateLow = JulianDayOfPicked(*dateLowPicker);
     settings.dateHigh = dateHighCheck->GetValue() ? JulianDayOfPicked(*dateHighPicker) : -1.0;
     settings.showDays = daysCheck->GetValue();
     settings.showSymbols = symbolsCheck->GetValue();
@@ -179,6 +208,7 @@ void wxPanelGraph::ApplyOptions()
     settings.valueHigh =
         valueHighCheck->GetValue() ? static_cast<double>(valueHighSpin->GetValue()) : kNoValueLimit;
     chartView->RebuildChart();
+    UpdateStatistics();
 }
 
 void wxPanelGraph::LoadOptions()
@@ -190,8 +220,10 @@ void wxPanelGraph::LoadOptions()
 
     dateLowCheck->SetValue(settings.dateLow > 0);
     dateLowPicker->Enable(settings.dateLow > 0);
+    lowLimitAtStart_ = false;
     if (settings.dateLow > 0)
         dateLowPicker->SetValue(DateOfJulianDay(settings.dateLow));
+    ShowLowLimitDefault();
     dateHighCheck->SetValue(settings.dateHigh > 0);
     dateHighPicker->Enable(settings.dateHigh > 0);
     if (settings.dateHigh > 0)
@@ -208,6 +240,87 @@ void wxPanelGraph::LoadOptions()
     valueHighSpin->Enable(settings.valueHigh > kNoValueLimit);
     if (settings.valueHigh > kNoValueLimit)
         valueHighSpin->SetValue(static_cast<int>(std::trunc(settings.valueHigh)));
+}
+
+void wxPanelGraph::ShowLowLimitDefault()
+{
+    const double start = ChartSettings().dateLow;
+    if (chartView->chartSettings.dateLow != start)
+        return;
+    double first = start;
+    bool any = false;
+    for (const auto& series : DataSources::Get().Series())
+        for (const obPoint& point : *series)
+        {
+            first = any ? std::min(first, point.x) : point.x;
+            any = true;
+            break; // stored in increasing days
+        }
+    lowLimitAtStart_ = true;
+    wxDateTime shown = DateOfJulianDay(any && first > start ? first : start);
+    // Setting the same date again would repaint the picker, and with it the page.
+    if (!dateLowPicker->GetValue().IsSameDate(shown))
+        dateLowPicker->SetValue(shown);
+}
+
+void wxPanelGraph::UpdateStatistics()
+{
+    zoom::Span time, values;
+    bool shown = chartView->ShownWindows(time, values);
+    std::vector<const obTimeSeries*> series = chartView->ShownSeries();
+    // Refilling the list repaints the page, and every paint of the page comes here again.
+    std::string shownNumbers = shown ? StatisticsTableText(series, time.low, time.high) : std::string();
+    if (shownNumbers == shownStatistics_ && statisticsList->GetItemCount() == static_cast<int>(shown ? series.size() : 0))
+        return;
+    shownStatistics_ = shownNumbers;
+    statisticsList->Freeze();
+    statisticsList->DeleteAllItems();
+    if (shown)
+    {
+        auto date = [](double julianDay) { return wxString::FromUTF8(FormatStoredDay(julianDay, "%Y-%m-%d")); };
+        auto value = [](double degrees) { return wxString::Format("%.1f", degrees); };
+        long row = 0;
+        for (const obTimeSeries* one : series)
+        {
+            WindowStatistics statistics = StatisticsOf(*one, time.low, time.high);
+            statisticsList->InsertItem(row, ToDisplay(one->name()));
+            statisticsList->SetItem(row, 1, wxString::Format("%zu", statistics.points));
+            if (statistics.points > 0)
+            {
+                const wxString cells[] = {date(statistics.first),    date(statistics.last),
+                                          value(statistics.lowest),  date(statistics.lowestAt),
+                                          value(statistics.mean),    value(statistics.highest),
+                                          date(statistics.highestAt)};
+                for (int column = 0; column < 7; ++column)
+                    statisticsList->SetItem(row, column + 2, cells[column]);
+            }
+            ++row;
+        }
+    }
+    // Wide enough for the heading and for every cell.
+    for (int column = 0; column < statisticsList->GetColumnCount(); ++column)
+    {
+        statisticsList->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+        int heading = statisticsList->GetColumnWidth(column);
+        if (statisticsList->GetItemCount() == 0)
+            continue;
+        statisticsList->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        if (statisticsList->GetColumnWidth(column) < heading)
+            statisticsList->SetColumnWidth(column, heading);
+    }
+    statisticsList->Thaw();
+}
+
+void wxPanelGraph::CopyStatisticsToClipboard()
+{
+    zoom::Span time, values;
+    if (!chartView->ShownWindows(time, values))
+        return;
+    wxString text = ToDisplay(StatisticsTableText(chartView->ShownSeries(), time.low, time.high));
+    if (!wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
 }
 
 void wxPanelGraph::UpdateEnabling()
@@ -239,8 +352,10 @@ void wxPanelGraph::OnCheckClick(wxCommandEvent&)
     ApplyOptions();
 }
 
-void wxPanelGraph::OnDateChange(wxDateEvent&)
+void wxPanelGraph::OnDateChange(wxDateEvent& event)
 {
+    if (event.GetId() == ID_DATEPICKERCTRL1)
+        lowLimitAtStart_ = false;
     CheckDateRange();
 }
 
@@ -262,6 +377,11 @@ void wxPanelGraph::OnPaint(wxPaintEvent& event)
     const wxRegion& update = GetUpdateRegion();
     bool echoOfChartRedraw = !update.IsEmpty() && chartView->GetRect().Contains(update.GetBox());
     if (!echoOfChartRedraw)
+    {
         chartView->RebuildChart();
+        UpdateStatistics();
+        if (lowLimitAtStart_)
+            ShowLowLimitDefault();
+    }
     event.Skip();
 }

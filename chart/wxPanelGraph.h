@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <wx/panel.h>
 
 class wxButton;
+class wxListCtrl;
 class wxCheckBox;
 class wxDateEvent;
 class wxDatePickerCtrl;
@@ -25,6 +27,10 @@ public:
     void ApplyOptions();
     /// Sets the controls from the chart view's options.
     void LoadOptions();
+    /// Refills the statistics strip with the shown series inside the visible time window.
+    void UpdateStatistics();
+    /// Puts the statistics of the visible time window on the clipboard as tab-separated text.
+    void CopyStatisticsToClipboard();
 
     wxPanel* optionsPanel;
     wxSpinCtrl* xLabelsSpin;
@@ -43,6 +49,8 @@ public:
     wxButton* bitmapButton;
     wxButton* tableButton;
     wxChartPanelGraph* chartView;
+    wxListCtrl* statisticsList;
+    wxButton* statisticsCopyButton;
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_SPINCTRL1;
@@ -63,6 +71,7 @@ public:
 
 private:
     void UpdateEnabling();
+    void ShowLowLimitDefault();
     void CheckDateRange();
 
     void OnSpinChange(wxSpinEvent& event);
@@ -71,6 +80,12 @@ private:
     void OnBitmapClick(wxCommandEvent& event);
     void OnTableClick(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
+
+    // The low date picker shows the first stored date instead of the low limit's start
+    // value, which lies before it and would open the calendar in 1900; the limit itself
+    // keeps its start value until the user picks a date.
+    bool lowLimitAtStart_ = false;
+    std::string shownStatistics_; // what the statistics list shows, as copied text
 
     wxDECLARE_EVENT_TABLE();
 };

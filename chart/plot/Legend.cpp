@@ -45,17 +45,19 @@ void Legend::MakeEntries(ChartDC& dc, const XYDataset& dataset, double maxTextWi
         wxString text = dataset.GetSerieName(serie);
         double width = 0, height = 0;
         dc.gc.GetTextExtent(text, &width, &height);
-        // A name too long for the room loses its end, marked by an ellipsis.
+        // A name too long for the room loses its middle, so that both the station at the
+        // start and what sets series of one station apart at the end stay readable.
         if (width > maxTextWidth)
         {
             const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
-            std::size_t keep = text.length();
-            while (keep > 1 && width > maxTextWidth)
+            const wxString whole = text;
+            std::size_t keep = whole.length();
+            while (keep > 2 && width > maxTextWidth)
             {
                 keep = keep * 9 / 10;
-                dc.gc.GetTextExtent(text.Left(keep) + ellipsis, &width, &height);
+                text = whole.Left(keep / 2) + ellipsis + whole.Right(keep - keep / 2);
+                dc.gc.GetTextExtent(text, &width, &height);
             }
-            text = text.Left(keep) + ellipsis;
         }
         entries_.push_back(Entry{serie, text, dc.Dip(kSampleWidth + symbolTextGap_) + width, height, {}, false});
     }

@@ -79,6 +79,7 @@ void wxChartPanel::OnPaint(wxPaintEvent&)
     if (chart_)
     {
         dc.DrawBitmap(backBuffer_, 0, 0);
+        DrawOverlay(dc);
         return;
     }
     dc.SetBackground(wxBrush(kEmptyColour));

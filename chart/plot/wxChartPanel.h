@@ -26,6 +26,11 @@ public:
     void SetEmptyText(const wxString& text);
     const wxString& GetEmptyText() const { return emptyText_; }
 
+protected:
+    /// Draws over the shown chart after each paint (pointer marks, a box being dragged);
+    /// nothing of it reaches the back buffer.
+    virtual void DrawOverlay(wxDC& dc) { (void)dc; }
+
 private:
     void ChartChanged(Chart& chart) override;
     void RedrawBackBuffer();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <sqlite3.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -16,6 +17,8 @@
 #include <wx/notebook.h>
 #include <wx/utils.h>
 
+#include "DataSources.h"
+#include "StoredText.h"
 #include "obTimeSeries.h"
 #include "wxChartPanelGraph.h"
 #include "wxPanelGraph.h"
@@ -200,6 +203,27 @@ TEST_F(EndToEndTest, FromNewDatabaseToChartAndTable)
     // For the README: a picture of the window as it stands now.
     if (const char* picture = std::getenv("TUNDRAVIK_SCREENSHOT"))
     {
+        // Every station of the county, daily, and one of them monthly beside it; the pointer
+        // on the chart, so that the readout shows.
+        const char* width = std::getenv("TUNDRAVIK_SCREENSHOT_WIDTH");
+        frame->SetSize(width ? std::atoi(width) : 1280, 800);
+        std::set<std::string> stations;
+        for (unsigned county = 0; county < select->countyChoice->GetCount(); ++county)
+        {
+            test::Choose(select->countyChoice, static_cast<int>(county));
+            for (unsigned i = 0; i < select->stationList->GetCount(); ++i)
+                stations.insert(ToStored(select->stationList->GetString(i)));
+        }
+        DataSources::Get().Add("DAILY_TEMPERATURE", "TAN", stations);
+        DataSources::Get().Add("MONTHLY_TEMPERATURE", "TAM", {stationStored});
+        test::PumpEvents();
+        wxChartPanelGraph* view = graph->chartView;
+        const wxRect2DDouble& plotArea = view->GetChart()->GetPlot().GetDataArea();
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(view);
+        motion.SetPosition(wxPoint(static_cast<int>(plotArea.m_x + plotArea.m_width * 0.4),
+                                   static_cast<int>(plotArea.m_y + plotArea.m_height * 0.5)));
+        view->ProcessWindowEvent(motion);
         frame->Raise();
         test::PumpEvents();
         wxMilliSleep(500);

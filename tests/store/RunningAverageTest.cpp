@@ -2,6 +2,8 @@
 #include "obTimeSeries.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace
@@ -130,6 +132,63 @@ TEST(RunningAverage, SumFollowsTheWindow)
     obPoint last;
     ASSERT_TRUE(average->point(average->size() - 1, last));
     EXPECT_DOUBLE_EQ(last.y, 1.0);
+}
+
+// The average's line breaks where the average is missing and nowhere else, whatever the
+// distance between its centres: they step by half and one and a half days when the whole
+// days a window covers alternate.
+TEST(RunningAverage, BreaksExactlyWhereTheAverageIsMissing)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<double> xs;
+        double window;
+        std::vector<double> breakAfterInput; // x of the last input point averaged before each break
+    };
+    // Stored local midnights east of UTC, cut to three decimals: spans of 364.999 and 365.0
+    // days alternate with the summer time, and the centres jump.
+    std::vector<double> storedDays;
+    for (int day = 0; day < 1500; ++day)
+        storedDays.push_back(std::trunc((2451544.5 + day - ((day / 180) % 2 ? 2 : 1) / 24.0) * 1000) / 1000);
+    std::vector<double> withHole = range(0, 99);
+    for (double x = 120; x <= 200; ++x)
+        withHole.push_back(x);
+    std::vector<double> shortHole = range(0, 99);
+    for (double x = 102; x <= 200; ++x)
+        shortHole.push_back(x);
+    const Case cases[] = {
+        {"complete daily data, year window", storedDays, 365.25, {}},
+        {"complete daily data, window 10", range(0, 999), 10, {}},
+        {"a 20-day hole", withHole, 10, {99}},
+        // Two days missing shrink the span below 90 % for one input point only.
+        {"a 2-day hole", shortHole, 10, {110}},
+        {"nothing covered", range(0, 5), 10, {}},
+    };
+    for (const Case& c : cases)
+    {
+        obTimeSeries input("S");
+        for (double x : c.xs)
+            input.append(obPoint{x, 1});
+        const auto average = input.running_average(c.window);
+        // Every break sits after the average of the named input point.
+        std::vector<double> expected;
+        RunningAverage window(c.window);
+        std::size_t outputs = 0;
+        for (double x : c.xs)
+        {
+            window.add(obPoint{x, 1});
+            double value = 0;
+            if (window.value(value))
+                ++outputs;
+            for (double at : c.breakAfterInput)
+                if (at == x)
+                    expected.push_back(static_cast<double>(outputs - 1));
+        }
+        std::vector<double> actual(average->breaks().begin(), average->breaks().end());
+        EXPECT_EQ(actual, expected) << c.what;
+        EXPECT_EQ(average->max_gap(), std::numeric_limits<double>::infinity()) << c.what;
+    }
 }
 
 } // namespace
