@@ -1,12 +1,14 @@
 #include "wxPanelSelect.h"
 
 #include "DataSources.h"
+#include "NorwegianOrder.h"
 #include "StoredText.h"
 #include "obFactory.h"
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
 
+#include <algorithm>
 #include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -15,6 +17,7 @@
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 const wxWindowID wxPanelSelect::ID_CHOICE1 = wxNewId();
 const wxWindowID wxPanelSelect::ID_CHOICE2 = wxNewId();
@@ -25,6 +28,7 @@ const wxWindowID wxPanelSelect::ID_LISTBOX1 = wxNewId();
 const wxWindowID wxPanelSelect::ID_BUTTON3 = wxNewId();
 const wxWindowID wxPanelSelect::ID_BUTTON1 = wxNewId();
 const wxWindowID wxPanelSelect::ID_BUTTON2 = wxNewId();
+const wxWindowID wxPanelSelect::ID_BUTTON4 = wxNewId();
 
 namespace
 {
@@ -37,6 +41,23 @@ const char* const dailyComponents[] = {"TAM", "TAN", "TAX"};
 void SelectExactly(wxChoice* choice, const wxString& text)
 {
     choice->SetSelection(choice->FindString(text, true));
+}
+
+/// The position of `bytes` among `items`, or wxNOT_FOUND.
+int IndexOf(const std::vector<std::string>& items, const std::string& bytes)
+{
+    const auto found = std::find(items.begin(), items.end(), bytes);
+    return found == items.end() ? wxNOT_FOUND : static_cast<int>(found - items.begin());
+}
+
+/// `names` in Norwegian order, as display texts.
+wxArrayString Displayed(const std::vector<std::string>& names)
+{
+    wxArrayString items;
+    items.reserve(names.size());
+    for (const std::string& name : names)
+        items.push_back(ToDisplay(name));
+    return items;
 }
 
 } // namespace
@@ -58,6 +79,9 @@ wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, co
     componentChoice = new wxChoice(this, ID_CHOICE2, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                    wxDefaultValidator, "ID_CHOICE2");
     sourceBox->Add(componentChoice, 0, wxALL | wxEXPAND, 5);
+    componentMeaning = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                        wxST_NO_AUTORESIZE, "componentMeaning");
+    sourceBox->Add(componentMeaning, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
     panelSizer->Add(sourceBox, 0, wxALL | wxEXPAND, 5);
 
     auto* stationBox = new wxStaticBoxSizer(wxVERTICAL, this, _("County && Station"));
@@ -72,7 +96,8 @@ wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, co
                                  wxDefaultSize, 0, wxDefaultValidator, "ID_CHECKBOX2");
     stickyCheck->SetValue(false);
     stationBox->Add(stickyCheck, 0, wxALL | wxEXPAND, 5);
-    stationList = new wxListBox(this, ID_LISTBOX1, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE,
+    // Click, Ctrl-click and Shift-click choose several stations; Ctrl+A all of them.
+    stationList = new wxListBox(this, ID_LISTBOX1, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED,
                                 wxDefaultValidator, "ID_LISTBOX1");
     stationBox->Add(stationList, 1, wxALL | wxEXPAND, 5);
     panelSizer->Add(stationBox, 3, wxALL | wxEXPAND, 5);
@@ -89,6 +114,11 @@ wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, co
     selectionBox->Add(buttonRow, 0, wxALL | wxEXPAND, 5);
     panelSizer->Add(selectionBox, 0, wxALL | wxEXPAND, 5);
 
+    addAllButton = new wxButton(this, ID_BUTTON4, _("Add all"), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "ID_BUTTON4");
+    addAllButton->SetToolTip(_("Add every station listed for the county"));
+    selectionBox->Add(addAllButton, 0, wxALL | wxEXPAND, 5);
+
     removeAllButton = new wxButton(this, ID_BUTTON2, _("Remove All"), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, "ID_BUTTON2");
     panelSizer->Add(removeAllButton, 0, wxALL | wxEXPAND, 5);
@@ -104,6 +134,9 @@ wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, co
     Bind(wxEVT_BUTTON, &wxPanelSelect::OnAddClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &wxPanelSelect::OnRemoveClick, this, ID_BUTTON3);
     Bind(wxEVT_BUTTON, &wxPanelSelect::OnRemoveAllClick, this, ID_BUTTON2);
+    Bind(wxEVT_BUTTON, &wxPanelSelect::OnAddAllClick, this, ID_BUTTON4);
+    Bind(wxEVT_CHOICE, &wxPanelSelect::OnComponentSelect, this, ID_CHOICE2);
+    stationList->Bind(wxEVT_KEY_DOWN, &wxPanelSelect::OnStationKey, this);
 
     Reload();
 }
@@ -114,6 +147,7 @@ void wxPanelSelect::Reload()
     DataSources::Get().NotifyListeners();
     FillAll();
     componentChoice->SetSelection(0);
+    ShowComponentMeaning();
     countyChoice->SetSelection(0);
     FillStations();
 }
@@ -147,35 +181,46 @@ void wxPanelSelect::FillComponents()
         componentChoice->Append(*component);
     if (previous != wxNOT_FOUND)
         SelectExactly(componentChoice, previousText);
+    ShowComponentMeaning();
+}
+
+void wxPanelSelect::ShowComponentMeaning()
+{
+    const std::string component = SelectedComponent();
+    const std::string meaning = DataSource::ComponentMeaning(component);
+    componentMeaning->SetLabel(meaning.empty() ? wxString() : ToDisplay(component + " = " + meaning));
 }
 
 void wxPanelSelect::FillCounties()
 {
     const int previous = countyChoice->GetSelection();
-    const wxString previousText = countyChoice->GetStringSelection();
+    const std::string previousBytes = previous != wxNOT_FOUND ? countyBytes_[previous] : std::string();
     countyChoice->Clear();
+    countyBytes_.clear();
     sqlDatabase* db = obFactory::instance().database();
     if (!db)
         return;
     std::set<std::string> counties;
     obStation::counties(db, counties);
-    for (const std::string& county : counties)
-        countyChoice->Append(ToDisplay(county));
+    countyBytes_.assign(counties.begin(), counties.end());
+    std::sort(countyBytes_.begin(), countyBytes_.end(), NorwegianOrder());
+    countyChoice->Append(Displayed(countyBytes_));
     if (previous != wxNOT_FOUND)
-        SelectExactly(countyChoice, previousText);
+        countyChoice->SetSelection(IndexOf(countyBytes_, previousBytes));
 }
 
 void wxPanelSelect::FillStations()
 {
     const bool monthly = dataSourceChoice->GetSelection() == 0;
     const bool hide = hideNoDataCheck->GetValue();
-    const std::string county = ToStored(countyChoice->GetStringSelection());
+    const int county = countyChoice->GetSelection();
     stationList->Clear();
+    stationBytes_.clear();
     sqlDatabase* db = obFactory::instance().database();
     if (!db)
         return;
     std::vector<sqlRef> refs;
-    obStation::select_by_county(db, county, refs);
+    obStation::select_by_county(db, county != wxNOT_FOUND ? countyBytes_[county] : std::string(), refs);
     std::set<std::string> names;
     for (const sqlRef& ref : refs)
     {
@@ -189,11 +234,9 @@ void wxPanelSelect::FillStations()
         }
         names.insert(station.values().name);
     }
-    wxArrayString items;
-    items.reserve(names.size());
-    for (const std::string& name : names)
-        items.push_back(ToDisplay(name));
-    stationList->Append(items);
+    stationBytes_.assign(names.begin(), names.end());
+    std::sort(stationBytes_.begin(), stationBytes_.end(), NorwegianOrder());
+    stationList->Append(Displayed(stationBytes_));
 }
 
 std::set<std::string> wxPanelSelect::GetSelectedStations() const
@@ -202,8 +245,13 @@ std::set<std::string> wxPanelSelect::GetSelectedStations() const
     wxArrayInt selected;
     stationList->GetSelections(selected);
     for (int index : selected)
-        stations.insert(ToStored(stationList->GetString(index)));
+        stations.insert(stationBytes_[index]);
     return stations;
+}
+
+std::set<std::string> wxPanelSelect::GetListedStations() const
+{
+    return std::set<std::string>(stationBytes_.begin(), stationBytes_.end());
 }
 
 void wxPanelSelect::DropStationsWithoutData(const std::string& kind, std::set<std::string>& stations)
@@ -260,22 +308,51 @@ void wxPanelSelect::OnStationFilterChange(wxCommandEvent&)
     FillStations();
 }
 
-void wxPanelSelect::OnStationDoubleClick(wxCommandEvent&)
+void wxPanelSelect::OnStationDoubleClick(wxCommandEvent& event)
 {
     const std::string kind = SelectedKind();
-    std::set<std::string> stations = GetSelectedStations();
+    // The double-clicked station, whatever else Ctrl or Shift kept selected.
+    const int index = event.GetInt();
+    std::set<std::string> stations;
+    if (index >= 0 && index < static_cast<int>(stationBytes_.size()))
+        stations.insert(stationBytes_[index]);
     DropStationsWithoutData(kind, stations);
     if (!stickyCheck->GetValue())
         DataSources::Get().Clear();
     DataSources::Get().Toggle(kind, SelectedComponent(), stations);
 }
 
-void wxPanelSelect::OnAddClick(wxCommandEvent&)
+void wxPanelSelect::AddStations(std::set<std::string> stations)
 {
     const std::string kind = SelectedKind();
-    std::set<std::string> stations = GetSelectedStations();
     DropStationsWithoutData(kind, stations);
     DataSources::Get().Add(kind, SelectedComponent(), stations);
+}
+
+void wxPanelSelect::OnAddClick(wxCommandEvent&)
+{
+    AddStations(GetSelectedStations());
+}
+
+void wxPanelSelect::OnAddAllClick(wxCommandEvent&)
+{
+    AddStations(GetListedStations());
+}
+
+void wxPanelSelect::OnComponentSelect(wxCommandEvent&)
+{
+    ShowComponentMeaning();
+}
+
+void wxPanelSelect::OnStationKey(wxKeyEvent& event)
+{
+    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'A')
+    {
+        for (unsigned i = 0; i < stationList->GetCount(); ++i)
+            stationList->SetSelection(static_cast<int>(i));
+        return;
+    }
+    event.Skip();
 }
 
 void wxPanelSelect::OnRemoveClick(wxCommandEvent&)

@@ -2,12 +2,14 @@
 
 #include <set>
 #include <string>
+#include <vector>
 #include <wx/panel.h>
 
 class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxListBox;
+class wxStaticText;
 
 /// Where the user picks a kind, a component, a county and a station and hands the choice
 /// to the data source registry. All its state lives in its controls and the registry.
@@ -32,6 +34,8 @@ public:
     void FillStations();
     /// The selected station names as stored bytes.
     std::set<std::string> GetSelectedStations() const;
+    /// Every station name the list shows, as stored bytes.
+    std::set<std::string> GetListedStations() const;
     /// Takes the stations without data of `kind` out of `stations` and names them in a
     /// message box.
     void DropStationsWithoutData(const std::string& kind, std::set<std::string>& stations);
@@ -45,6 +49,8 @@ public:
     wxButton* removeButton;
     wxButton* addButton;
     wxButton* removeAllButton;
+    wxButton* addAllButton;
+    wxStaticText* componentMeaning; ///< what the chosen component code stands for
 
     static const wxWindowID ID_CHOICE1;
     static const wxWindowID ID_CHOICE2;
@@ -55,10 +61,16 @@ public:
     static const wxWindowID ID_BUTTON3;
     static const wxWindowID ID_BUTTON1;
     static const wxWindowID ID_BUTTON2;
+    static const wxWindowID ID_BUTTON4;
 
 private:
     std::string SelectedKind() const;
     std::string SelectedComponent() const;
+    /// Shows the meaning of the chosen component code.
+    void ShowComponentMeaning();
+    /// Adds plain entries of the chosen kind and component for `stations`, after naming those
+    /// without data.
+    void AddStations(std::set<std::string> stations);
 
     void OnDataSourceSelect(wxCommandEvent& event);
     void OnStationFilterChange(wxCommandEvent& event);
@@ -66,4 +78,12 @@ private:
     void OnAddClick(wxCommandEvent& event);
     void OnRemoveClick(wxCommandEvent& event);
     void OnRemoveAllClick(wxCommandEvent& event);
+    void OnAddAllClick(wxCommandEvent& event);
+    void OnComponentSelect(wxCommandEvent& event);
+    void OnStationKey(wxKeyEvent& event);
+
+    // The stored bytes of each item of countyChoice and stationList, by position: data are
+    // looked up by these, never by display text converted back.
+    std::vector<std::string> countyBytes_;
+    std::vector<std::string> stationBytes_;
 };

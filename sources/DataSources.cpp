@@ -1,10 +1,14 @@
 #include "DataSources.h"
 
+#include "DerivedSeries.h"
 #include "obFactory.h"
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
 
+#include "sqlDatabase.h"
+
+#include <sqlite3.h>
 #include <optional>
 #include <wx/app.h>
 #include <wx/busyinfo.h>
@@ -59,6 +63,8 @@ void DataSources::Clear()
 {
     sources_.clear();
     series_.clear();
+    raw_.clear();
+    readFrom_ = DatabaseState();
     Recompute();
 }
 
@@ -101,10 +107,59 @@ double DataSources::MaxGap(const std::string& kind)
     return kind == kMonthlyTemperature ? 32.0 : 1.1;
 }
 
+DataSources::DatabaseState DataSources::StateOf(sqlDatabase* database)
+{
+    DatabaseState state;
+    if (database != nullptr)
+    {
+        state.database = database;
+        state.file = database->file_name();
+        state.changes = sqlite3_total_changes64(database->handle());
+    }
+    return state;
+}
+
+std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& source)
+{
+    const DataSource plain(source.kind, source.component, source.station);
+    const std::string key = plain.Key();
+    const auto kept = raw_.find(key);
+    if (kept != raw_.end())
+        return kept->second;
+    std::shared_ptr<obTimeSeries> series;
+    sqlDatabase* db = obFactory::instance().database();
+    const int code = ComponentCode(source.kind, source.component);
+    sqlRef ref;
+    if (code >= 0 && obStation::find_by_name(db, source.station, ref))
+    {
+        const int stno = obStation(ref).values().stno;
+        series = std::make_shared<obTimeSeries>(RawSeriesName(plain));
+        const bool read = source.kind == kMonthlyTemperature
+                              ? obTempMon::read_series(db, stno, -1.0, -1.0, code, *series)
+                              : obTempDay::read_series(db, stno, -1.0, -1.0, code, *series);
+        if (!read)
+            series.reset();
+    }
+    raw_.emplace(key, series);
+    return series;
+}
+
 void DataSources::Recompute()
 {
-    series_.clear();
     sqlDatabase* db = obFactory::instance().database();
+    const DatabaseState state = StateOf(db);
+    std::map<std::string, std::unique_ptr<obTimeSeries>> computed;
+    if (state == readFrom_)
+    {
+        for (auto& series : series_)
+            computed.emplace(series->key(), std::move(series));
+    }
+    else
+    {
+        raw_.clear();
+    }
+    series_.clear();
+    readFrom_ = state;
     if (!db)
         return;
     // A program without windows (the command-line exporter) has no screen to show them on.
@@ -115,30 +170,25 @@ void DataSources::Recompute()
         hourglass.emplace();
         notice.emplace("Please wait, computing ... ");
     }
-    for (const auto& entry : sources_)
+    std::set<std::string> used;
+    for (const auto& [key, source] : sources_)
     {
-        const DataSource& source = entry.second;
-        const int code = ComponentCode(source.kind, source.component);
-        if (code < 0)
+        used.insert(DataSource(source.kind, source.component, source.station).Key());
+        const auto kept = computed.find(key);
+        if (kept != computed.end())
+        {
+            series_.push_back(std::move(kept->second));
             continue;
-        sqlRef ref;
-        if (!obStation::find_by_name(db, source.station, ref))
+        }
+        const std::shared_ptr<const obTimeSeries> raw = RawSeries(source);
+        if (!raw)
             continue;
-        const int stno = obStation(ref).values().stno;
-        auto series =
-            std::make_unique<obTimeSeries>(source.station + ": " + source.kind + "--" + source.component);
-        const bool read = source.kind == kMonthlyTemperature
-                              ? obTempMon::read_series(db, stno, -1.0, -1.0, code, *series)
-                              : obTempDay::read_series(db, stno, -1.0, -1.0, code, *series);
-        if (!read)
-            continue;
-        series->set_key(source.Key());
-        series->set_max_gap(MaxGap(source.kind));
-        if (source.runningAverage)
-            series_.emplace_back(series->running_average(source.days));
-        else
+        if (std::unique_ptr<obTimeSeries> series = DerivedSeries(source, *raw))
             series_.push_back(std::move(series));
     }
+    // Tables no entry reads any more are not kept.
+    for (auto it = raw_.begin(); it != raw_.end();)
+        it = used.count(it->first) ? std::next(it) : raw_.erase(it);
     NotifyListeners();
 }
 

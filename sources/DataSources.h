@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class sqlDatabase;
 class wxWindow;
 
 /// The process-wide registry of what the chart shows: the chosen entries, the series
@@ -46,8 +47,10 @@ public:
     const SeriesList& Series() const { return series_; }
     size_t SeriesCount() const { return series_.size(); }
 
-    /// Reads every entry's series again from the open database and notifies the listeners.
-    /// Without an open database it only drops the series and tells no one.
+    /// Makes every entry's series from the open database and notifies the listeners. Series of
+    /// entries computed before are kept, and a station's table is read once, until the database
+    /// changes (another file, or rows written through this connection) or Clear. Without an open
+    /// database it only drops the series and tells no one.
     void Recompute();
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
@@ -68,7 +71,26 @@ private:
     DataSources();
     ~DataSources();
 
+    /// The values of the entry's station table for its kind and component, read once and kept;
+    /// null when there are none.
+    std::shared_ptr<const obTimeSeries> RawSeries(const DataSource& source);
+    /// What tells the kept series apart from those of another database or of changed rows.
+    struct DatabaseState
+    {
+        const void* database = nullptr;
+        std::string file;
+        long long changes = -1;
+        bool operator==(const DatabaseState& other) const
+        {
+            return database == other.database && file == other.file && changes == other.changes;
+        }
+    };
+    static DatabaseState StateOf(sqlDatabase* database);
+
     SourceMap sources_;
     SeriesList series_;
     std::set<wxWindow*> listeners_;
+    /// Raw series by the key of the plain entry they were read for.
+    std::map<std::string, std::shared_ptr<const obTimeSeries>> raw_;
+    DatabaseState readFrom_;
 };

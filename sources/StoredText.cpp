@@ -7,13 +7,13 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 /// Length of the valid UTF-8 sequence at `i` and its code point, or 0 when the byte there
 /// does not start one (overlong forms, surrogates and values past U+10FFFF included).
-size_t DecodeUtf8(const std::string& text, size_t i, wxUint32& codePoint)
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& codePoint)
 {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     size_t length;
-    wxUint32 value;
-    wxUint32 minimum;
+    char32_t value;
+    char32_t minimum;
     if (lead < 0x80)
     {
         codePoint = lead;
@@ -79,25 +79,35 @@ void AppendUtf8(std::string& out, wxUint32 cp)
 
 } // namespace
 
-wxString ToDisplay(const std::string& stored)
+std::u32string StoredCharacters(const std::string& stored)
 {
-    wxString display;
-    display.reserve(stored.size());
+    std::u32string characters;
+    characters.reserve(stored.size());
     for (size_t i = 0; i < stored.size();)
     {
-        wxUint32 codePoint;
+        char32_t codePoint;
         const size_t length = DecodeUtf8(stored, i, codePoint);
         if (length == 0)
         {
-            display += wxUniChar(static_cast<wxUint32>(static_cast<unsigned char>(stored[i])));
+            characters += static_cast<char32_t>(static_cast<unsigned char>(stored[i]));
             ++i;
         }
         else
         {
-            display += wxUniChar(codePoint);
+            characters += codePoint;
             i += length;
         }
     }
+    return characters;
+}
+
+wxString ToDisplay(const std::string& stored)
+{
+    wxString display;
+    const std::u32string characters = StoredCharacters(stored);
+    display.reserve(characters.size());
+    for (char32_t character : characters)
+        display += wxUniChar(static_cast<wxUint32>(character));
     return display;
 }
 

@@ -10,6 +10,10 @@
 #include <string>
 #include <wx/string.h>
 
+/// The characters of stored bytes: valid UTF-8 sequences as their characters, any other byte
+/// as its Latin-1 letter.
+std::u32string StoredCharacters(const std::string& stored);
+
 /// Stored bytes as display text: valid UTF-8 sequences as their characters, any other
 /// byte as its Latin-1 letter.
 wxString ToDisplay(const std::string& stored);

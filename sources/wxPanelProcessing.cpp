@@ -1,13 +1,19 @@
 #include "wxPanelProcessing.h"
 
 #include "DataSources.h"
+#include "NorwegianOrder.h"
 #include "StoredText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -22,6 +28,12 @@ const wxWindowID wxPanelProcessing::ID_BUTTON2 = wxNewId();
 const wxWindowID wxPanelProcessing::ID_TEXTCTRL1 = wxNewId();
 const wxWindowID wxPanelProcessing::ID_SPINCTRL1 = wxNewId();
 const wxWindowID wxPanelProcessing::ID_PANEL2 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_CHOICE1 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_CHOICE2 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_SPINCTRL2 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_BUTTON3 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_SPINCTRL3 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_BUTTON4 = wxNewId();
 
 namespace
 {
@@ -43,6 +55,25 @@ bool ParseDays(const wxString& text, double& days)
     return true;
 }
 
+/// What the list shows for each entry: its readable name, for a trend with its figures.
+std::vector<std::pair<std::string, std::string>> ListedEntries()
+{
+    const DataSources& registry = DataSources::Get();
+    std::map<std::string, std::string> seriesNames;
+    for (const auto& series : registry.Series())
+        seriesNames.emplace(series->key(), series->name());
+    std::vector<std::pair<std::string, std::string>> entries; // (text, key)
+    for (const auto& [key, source] : registry.Sources())
+    {
+        const auto named = seriesNames.find(key);
+        entries.emplace_back(source.trend && named != seriesNames.end() ? named->second : source.ReadableName(), key);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b)
+              { return NorwegianLess(a.first, b.first) || (a.first == b.first && a.second < b.second); });
+    return entries;
+}
+
 } // namespace
 
 wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&, long,
@@ -61,8 +92,9 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     panelSizer->Add(helpRow, 0, wxALL | wxEXPAND, 5);
 
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
-    sourceList = new wxListBox(this, ID_LISTBOX1, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE,
-                               wxDefaultValidator, "ID_LISTBOX1");
+    // Click, Ctrl-click and Shift-click choose several entries; every action takes them all.
+    sourceList = new wxListBox(this, ID_LISTBOX1, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                               wxLB_EXTENDED | wxLB_HSCROLL, wxDefaultValidator, "ID_LISTBOX1");
     listRow->Add(sourceList, 3, wxALL | wxEXPAND, 5);
 
     auto* sourceBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Data Source"));
@@ -90,6 +122,47 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     averageBox->Add(yearsRow, 0, wxALL | wxEXPAND, 5);
 
     sourceBox->Add(averageBox, 0, wxALL | wxEXPAND, 5);
+
+    auto* summaryBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Climate Summary"));
+    const wxString summaries[] = {_("Monthly means"),      _("Annual means"),       _("Winter (DJF) means"),
+                                  _("Spring (MAM) means"), _("Summer (JJA) means"), _("Autumn (SON) means"),
+                                  _("Anomalies"),          _("Trend")};
+    summaryChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, WXSIZEOF(summaries), summaries,
+                                 0, wxDefaultValidator, "ID_CHOICE1");
+    summaryChoice->SetSelection(ANNUAL_MEANS);
+    summaryBox->Add(summaryChoice, 0, wxALL | wxEXPAND, 5);
+    auto* normalRow = new wxBoxSizer(wxHORIZONTAL);
+    normalRow->Add(new wxStaticText(this, wxID_ANY, _("Normal")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    const wxString normals[] = {"1991-2020", "1961-1990", _("30 years from")};
+    normalChoice = new wxChoice(this, ID_CHOICE2, wxDefaultPosition, wxDefaultSize, WXSIZEOF(normals), normals, 0,
+                                wxDefaultValidator, "ID_CHOICE2");
+    normalChoice->SetSelection(0);
+    normalChoice->SetToolTip(_("The 30 years that anomalies are measured against"));
+    normalRow->Add(normalChoice, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    summaryBox->Add(normalRow, 0, wxEXPAND);
+    auto* firstYearRow = new wxBoxSizer(wxHORIZONTAL);
+    firstYearRow->Add(new wxStaticText(this, wxID_ANY, _("First year")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    normalFromSpin = new wxSpinCtrl(this, ID_SPINCTRL2, "1991", wxDefaultPosition, wxSize(100, -1), 0, 1,
+                                    9999 - DataSource::kNormalYears + 1, 1991, "ID_SPINCTRL2");
+    normalFromSpin->Enable(false);
+    firstYearRow->Add(normalFromSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    summaryBox->Add(firstYearRow, 0, wxEXPAND);
+    summaryButton = new wxButton(this, ID_BUTTON3, _("Add summary"), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "ID_BUTTON3");
+    summaryBox->Add(summaryButton, 0, wxALL | wxEXPAND, 5);
+    sourceBox->Add(summaryBox, 0, wxALL | wxEXPAND, 5);
+
+    auto* meanBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Running Mean (values)"));
+    auto* meanRow = new wxBoxSizer(wxHORIZONTAL);
+    runningMeanButton = new wxButton(this, ID_BUTTON4, _("Add"), wxDefaultPosition, wxDefaultSize, 0,
+                                     wxDefaultValidator, "ID_BUTTON4");
+    runningMeanButton->SetToolTip(_("Centred mean of this many monthly, seasonal or annual values"));
+    meanRow->Add(runningMeanButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    countSpin = new wxSpinCtrl(this, ID_SPINCTRL3, "5", wxDefaultPosition, wxSize(100, -1), 0, 2, 1200, 5,
+                               "ID_SPINCTRL3");
+    meanRow->Add(countSpin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    meanBox->Add(meanRow, 0, wxALL | wxEXPAND, 5);
+    sourceBox->Add(meanBox, 0, wxALL | wxEXPAND, 5);
     listRow->Add(sourceBox, 0, wxALL | wxEXPAND, 5);
     panelSizer->Add(listRow, 1, wxALL | wxEXPAND, 5);
 
@@ -104,6 +177,9 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     Bind(wxEVT_BUTTON, &wxPanelProcessing::OnRemoveClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddAverageClick, this, ID_BUTTON2);
     Bind(wxEVT_SPINCTRL, &wxPanelProcessing::OnYearsChange, this, ID_SPINCTRL1);
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddSummaryClick, this, ID_BUTTON3);
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddRunningMeanClick, this, ID_BUTTON4);
+    Bind(wxEVT_CHOICE, &wxPanelProcessing::OnNormalChoice, this, ID_CHOICE2);
     Bind(wxEVT_PAINT, &wxPanelProcessing::OnSourcesChanged, this);
 
     DataSources::Get().AddListener(this);
@@ -114,40 +190,151 @@ wxPanelProcessing::~wxPanelProcessing()
     DataSources::Get().RemoveListener(this);
 }
 
+int wxPanelProcessing::IndexOfKey(const std::string& key) const
+{
+    const auto found = std::find(keys_.begin(), keys_.end(), key);
+    return found == keys_.end() ? wxNOT_FOUND : static_cast<int>(found - keys_.begin());
+}
+
+std::vector<std::string> wxPanelProcessing::SelectedKeys() const
+{
+    wxArrayInt selected;
+    sourceList->GetSelections(selected);
+    std::vector<std::string> keys;
+    for (int index : selected)
+        keys.push_back(keys_[index]);
+    return keys;
+}
+
+int wxPanelProcessing::NormalFrom() const
+{
+    switch (normalChoice->GetSelection())
+    {
+    case 1:
+        return 1961;
+    case 2:
+        return normalFromSpin->GetValue();
+    default:
+        return 1991;
+    }
+}
+
 void wxPanelProcessing::OnSourcesChanged(wxPaintEvent& event)
 {
-    wxArrayString keys;
-    for (const auto& entry : DataSources::Get().Sources())
-        keys.push_back(ToDisplay(entry.first));
+    std::vector<std::string> keys;
+    wxArrayString texts;
+    for (const auto& [text, key] : ListedEntries())
+    {
+        texts.push_back(ToDisplay(text));
+        keys.push_back(key);
+    }
     // Refilling the list makes GTK paint the panel again: refilling on every paint would never
     // stop, and would wipe the user's selection many times a second.
-    if (keys != sourceList->GetStrings())
-        sourceList->Set(keys);
+    if (keys != keys_ || texts != sourceList->GetStrings())
+    {
+        const std::vector<std::string> selected = SelectedKeys();
+        keys_ = keys;
+        sourceList->Set(texts);
+        // What was selected and is still there stays selected, ready for the next step.
+        for (const std::string& key : selected)
+            if (const int index = IndexOfKey(key); index != wxNOT_FOUND)
+                sourceList->SetSelection(index);
+    }
     event.Skip();
 }
 
 void wxPanelProcessing::OnRemoveClick(wxCommandEvent&)
 {
-    wxArrayInt selected;
-    sourceList->GetSelections(selected);
-    for (int index : selected)
-        DataSources::Get().RemoveSource(ToStored(sourceList->GetString(index)));
+    const std::vector<std::string> selected = SelectedKeys();
+    if (selected.empty())
+        return;
+    DataSources::SourceMap entries = DataSources::Get().Sources();
+    for (const std::string& key : selected)
+        entries.erase(key);
+    DataSources::Get().Replace(entries);
+}
+
+template <class Derive>
+void wxPanelProcessing::AddDerived(Derive derive, const wxString& what, const wxString& needs)
+{
+    DataSources& registry = DataSources::Get();
+    wxString refused;
+    for (const std::string& key : SelectedKeys())
+    {
+        const DataSource* found = registry.Find(key);
+        if (found == nullptr)
+            continue;
+        if (const std::optional<DataSource> derived = derive(*found))
+            registry.Insert(*derived);
+        else
+            refused += ToDisplay(found->ReadableName()) + "\n";
+    }
+    registry.Recompute();
+    if (!refused.empty())
+        wxMessageBox(refused + "\n" + needs, what + _(" cannot be added to:"), wxOK | wxICON_INFORMATION, this);
 }
 
 void wxPanelProcessing::OnAddAverageClick(wxCommandEvent&)
 {
     double days = 0.0;
-    if (!ParseDays(daysText->GetValue(), days))
-        return;
-    DataSources& registry = DataSources::Get();
-    wxArrayInt selected;
-    sourceList->GetSelections(selected);
-    for (int index : selected)
+    if (!ParseDays(daysText->GetValue(), days) || !(days > 0))
     {
-        if (const DataSource* found = registry.Find(ToStored(sourceList->GetString(index))))
-            registry.Insert(DataSource(found->kind, found->component, found->station, true, days));
+        wxMessageBox(_("The window of a running average is a number of days above 0, such as 365.25 "
+                       "(\"Years\" fills it in for whole years)."),
+                     _("Running Average (days)"), wxOK | wxICON_WARNING, this);
+        return;
     }
-    registry.Recompute();
+    AddDerived([days](const DataSource& source) { return source.WithRunningAverage(days); },
+               _("A running average"),
+               _("A running average in days is made from daily or monthly values; summaries take a running "
+                 "mean over a count of values."));
+}
+
+void wxPanelProcessing::OnAddSummaryClick(wxCommandEvent&)
+{
+    const int item = summaryChoice->GetSelection();
+    const wxString what = summaryChoice->GetStringSelection();
+    switch (item)
+    {
+    case MONTHLY_MEANS:
+        AddDerived([](const DataSource& source) { return source.WithSummary(Summary::Monthly); }, what,
+                   _("Monthly means are made from daily values."));
+        break;
+    case ANOMALIES:
+    {
+        const int from = NormalFrom();
+        AddDerived([from](const DataSource& source) { return source.WithAnomaly(from); }, what,
+                   _("Anomalies are made from daily or monthly values, monthly means or annual means."));
+        break;
+    }
+    case TREND:
+        AddDerived([](const DataSource& source) { return source.WithTrend(); }, what,
+                   _("A trend is made from annual or seasonal values; daily and monthly values give theirs "
+                     "from their annual means."));
+        break;
+    default:
+        if (item >= ANNUAL_MEANS && item <= AUTUMN_MEANS)
+        {
+            const Summary summary = static_cast<Summary>(static_cast<int>(Summary::Annual) + item - ANNUAL_MEANS);
+            AddDerived([summary](const DataSource& source) { return source.WithSummary(summary); }, what,
+                       _("Annual and seasonal means are made from daily or monthly values or monthly means."));
+        }
+        break;
+    }
+}
+
+void wxPanelProcessing::OnAddRunningMeanClick(wxCommandEvent&)
+{
+    const int count = countSpin->GetValue();
+    AddDerived([count](const DataSource& source) { return source.WithRunningMean(count); },
+               _("A running mean of values"),
+               _("A running mean over a count of values is made from monthly, seasonal or annual values and "
+                 "their anomalies; daily values take a running average in days."));
+}
+
+void wxPanelProcessing::OnNormalChoice(wxCommandEvent&)
+{
+    normalFromSpin->Enable(normalChoice->GetSelection() == 2);
 }
 
 void wxPanelProcessing::OnYearsChange(wxSpinEvent&)

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <string>
+#include <vector>
 #include <wx/panel.h>
 
+class DataSource;
 class wxButton;
+class wxChoice;
 class wxListBox;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
 class wxTextCtrl;
 
-/// Lists the registry's entries by key, removes them and adds running-average entries.
-/// It learns of changes only through the registry's notifications.
+/// Lists the registry's entries by readable name, removes them and adds running averages and
+/// climate summaries to every selected entry. It learns of changes only through the
+/// registry's notifications.
 class wxPanelProcessing : public wxPanel
 {
 public:
@@ -20,12 +25,36 @@ public:
                       const wxString& name = wxPanelNameStr);
     ~wxPanelProcessing() override;
 
+    /// The registry key of list item `index`.
+    const std::string& KeyAt(unsigned index) const { return keys_.at(index); }
+    /// The list position of the entry `key`, or wxNOT_FOUND.
+    int IndexOfKey(const std::string& key) const;
+
+    /// The summaries of summaryChoice, in its order.
+    enum SummaryItem
+    {
+        MONTHLY_MEANS,
+        ANNUAL_MEANS,
+        WINTER_MEANS,
+        SPRING_MEANS,
+        SUMMER_MEANS,
+        AUTUMN_MEANS,
+        ANOMALIES,
+        TREND,
+    };
+
     wxStaticText* helpText;
     wxListBox* sourceList;
     wxButton* removeButton;
     wxButton* addButton;
     wxTextCtrl* daysText;
     wxSpinCtrl* yearsSpin;
+    wxChoice* summaryChoice;
+    wxChoice* normalChoice;   ///< 1991-2020, 1961-1990, or 30 years from normalFromSpin
+    wxSpinCtrl* normalFromSpin;
+    wxButton* summaryButton;
+    wxSpinCtrl* countSpin;
+    wxButton* runningMeanButton;
     wxPanel* fillerPanel;
 
     static const wxWindowID ID_STATICTEXT1;
@@ -35,10 +64,29 @@ public:
     static const wxWindowID ID_TEXTCTRL1;
     static const wxWindowID ID_SPINCTRL1;
     static const wxWindowID ID_PANEL2;
+    static const wxWindowID ID_CHOICE1;
+    static const wxWindowID ID_CHOICE2;
+    static const wxWindowID ID_SPINCTRL2;
+    static const wxWindowID ID_BUTTON3;
+    static const wxWindowID ID_SPINCTRL3;
+    static const wxWindowID ID_BUTTON4;
 
 private:
+    /// The keys of the selected items.
+    std::vector<std::string> SelectedKeys() const;
+    /// First year of the chosen normal period.
+    int NormalFrom() const;
+    /// Inserts what `derive` makes of every selected entry, recomputes, and names the entries
+    /// it makes nothing of, saying what `what` needs.
+    template <class Derive> void AddDerived(Derive derive, const wxString& what, const wxString& needs);
+
     void OnSourcesChanged(wxPaintEvent& event);
     void OnRemoveClick(wxCommandEvent& event);
     void OnAddAverageClick(wxCommandEvent& event);
     void OnYearsChange(wxSpinEvent& event);
+    void OnAddSummaryClick(wxCommandEvent& event);
+    void OnAddRunningMeanClick(wxCommandEvent& event);
+    void OnNormalChoice(wxCommandEvent& event);
+
+    std::vector<std::string> keys_; ///< the key of each list item, by position
 };

@@ -13,6 +13,7 @@
 #include <vector>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -100,9 +101,16 @@ protected:
         panel->Reload();
         counter->Delivered();
     }
+    /// Selects that one station, as a plain click does.
     void SelectStation(const std::string& name)
     {
+        panel->stationList->DeselectAll();
         panel->stationList->SetSelection(panel->stationList->FindString(ToDisplay(name), true));
+    }
+    int SelectedStations() const
+    {
+        wxArrayInt selected;
+        return panel->stationList->GetSelections(selected);
     }
 
     test::ScopedTimeZone zone{"UTC"};
@@ -148,7 +156,7 @@ TEST_F(SelectPanelTest, ReloadEmptiesTheRegistryNotifiesAndFillsTheLists)
     EXPECT_EQ(panel->countyChoice->GetSelection(), 0);
     EXPECT_EQ(panel->componentChoice->GetStringSelection(), "TAM");
     EXPECT_EQ(Items(panel->stationList), std::vector<std::string>{"ALFA"}); // monthly tables only
-    EXPECT_EQ(panel->stationList->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(SelectedStations(), 0);
 }
 
 TEST_F(SelectPanelTest, ChangingTheKindRefillsComponentsAndStationsButRecomputesNothing)
@@ -315,6 +323,94 @@ TEST_F(SelectPanelTest, AStationWithNorwegianLettersShowsIsSelectedAndGetsItsSer
     EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{Plain(daily, "TAM", ostre)});
     ASSERT_EQ(DataSources::Get().SeriesCount(), 1u);
     EXPECT_EQ(DataSources::Get().Series()[0]->size(), 5u);
+}
+
+
+TEST_F(SelectPanelTest, SeveralStationsAtOnceAndAllOfTheCounty)
+{
+    UseDatabase();
+    test::Choose(panel->dataSourceChoice, 1);
+    ASSERT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "TWIN"}));
+    panel->stationList->SetSelection(0);
+    panel->stationList->SetSelection(1); // as a Ctrl-click adds it
+    test::Click(panel->addButton);
+    EXPECT_EQ(test::RegisteredKeys(),
+              (std::vector<std::string>{Plain(daily, "TAM", "ALFA"), Plain(daily, "TAM", "BRAVO")}));
+    EXPECT_EQ(DataSources::Get().SeriesCount(), 2u);
+    test::Click(panel->removeButton);
+    EXPECT_TRUE(test::RegisteredKeys().empty());
+
+    // Ctrl+A selects the whole list.
+    wxKeyEvent ctrlA(wxEVT_KEY_DOWN);
+    ctrlA.m_keyCode = 'A';
+    ctrlA.m_controlDown = true;
+    ctrlA.SetEventObject(panel->stationList);
+    panel->stationList->ProcessWindowEvent(ctrlA);
+    EXPECT_EQ(SelectedStations(), 3);
+
+    // Add all takes every listed station, whatever is selected; TWIN is not one station.
+    panel->stationList->DeselectAll();
+    ExpectMessage::Seen seen;
+    wxTEST_DIALOG(test::Click(panel->addAllButton), ExpectMessage(seen));
+    EXPECT_EQ(seen.message, "TWIN\n");
+    EXPECT_EQ(test::RegisteredKeys(),
+              (std::vector<std::string>{Plain(daily, "TAM", "ALFA"), Plain(daily, "TAM", "BRAVO")}));
+}
+
+TEST_F(SelectPanelTest, CountiesAndStationsInNorwegianOrder)
+{
+    db = std::make_unique<test::ClimateDatabase>();
+    const std::string aeroy = "\xC6R\xD8Y";        // ÆRØY with the stored Latin-1 capitals
+    const std::string aase = "\xC3\x85SE";         // ÅSE in UTF-8
+    const std::string ost = "\xC3\x98st";          // Øst
+    int stno = 1;
+    for (const std::string& name : {std::string("ZETA"), aeroy, aase, std::string("alfa"), ost})
+    {
+        db->AddStation(stno, name, "\xC5SNES");
+        db->AddMonths(stno++, 1);
+    }
+    db->AddStation(stno, "X", "agder");
+    db->AddMonths(stno++, 1);
+    db->AddStation(stno, "Y", "\xD8STFOLD");
+    db->AddMonths(stno++, 1);
+    panel->Reload();
+    EXPECT_EQ(Items(panel->countyChoice), (std::vector<std::string>{"agder", "\xD8STFOLD", "\xC5SNES"}));
+    test::Choose(panel->countyChoice, 2);
+    // Items() reads the display texts back, with the capitals as single bytes.
+    EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"alfa", "ZETA", aeroy, "\xD8st", "\xC5SE"}));
+    panel->stationList->SetSelection(3);
+    EXPECT_EQ(panel->GetSelectedStations(), std::set<std::string>{ost}); // as stored
+}
+
+TEST_F(SelectPanelTest, ACountyOfALoneLatin1SmallLetterListsItsStations)
+{
+    // Made elsewhere: "ø" as the single byte F8, which reads back as UTF-8 once displayed.
+    db = std::make_unique<test::ClimateDatabase>();
+    db->AddStation(1, "ALFA", "\xF8");
+    db->AddMonths(1, 2);
+    panel->Reload();
+    ASSERT_EQ(panel->countyChoice->GetCount(), 1u);
+    EXPECT_EQ(panel->countyChoice->GetString(0), wxString(L"\u00F8"));
+    EXPECT_EQ(Items(panel->stationList), std::vector<std::string>{"ALFA"});
+    panel->stationList->SetSelection(0);
+    test::Click(panel->addButton);
+    EXPECT_EQ(DataSources::Get().SeriesCount(), 1u);
+}
+
+TEST_F(SelectPanelTest, TheChosenComponentShowsItsMeaning)
+{
+    const std::pair<int, const char*> monthlyCases[] = {
+        {0, "TAM = mean"},    {1, "TAMA = deviation from normal"}, {2, "TAN = lowest"},
+        {3, "TANM = lowest minimum"}, {4, "TAX = highest"},        {5, "TAXM = highest maximum"},
+    };
+    EXPECT_EQ(panel->componentMeaning->GetLabel(), "TAM = mean");
+    for (const auto& [index, meaning] : monthlyCases)
+    {
+        test::Choose(panel->componentChoice, index);
+        EXPECT_EQ(panel->componentMeaning->GetLabel(), meaning);
+    }
+    test::Choose(panel->dataSourceChoice, 1); // TAXM is not a daily component
+    EXPECT_EQ(panel->componentMeaning->GetLabel(), "");
 }
 
 } // namespace

@@ -31,14 +31,14 @@ void ClimateDatabase::AddStation(int stno, const std::string& name, const std::s
     EXPECT_TRUE(station.save_values(values, false)) << name;
 }
 
-void ClimateDatabase::AddDays(int stno, int count, double base, bool missing)
+void ClimateDatabase::AddDays(int stno, int count, double base, bool missing, double first)
 {
     sqlDatabase* db = obFactory::instance().database();
     sqlTransaction transaction(db);
     for (int i = 0; i < count; ++i)
     {
         obTempDayValues values;
-        values.jd = kFirstDay + i;
+        values.jd = first + i;
         values.tam = missing ? -9999.0 : base + i;
         values.tan = missing ? -9999.0 : base + i - 10;
         values.tax = missing ? -9999.0 : base + i + 10;

@@ -22,9 +22,9 @@ public:
     ClimateDatabase& operator=(const ClimateDatabase&) = delete;
 
     void AddStation(int stno, const std::string& name, const std::string& county);
-    /// `count` consecutive days from kFirstDay with TAM = base + i, TAN = base + i - 10,
+    /// `count` consecutive days from `first` with TAM = base + i, TAN = base + i - 10,
     /// TAX = base + i + 10 (or all missing with `missing`).
-    void AddDays(int stno, int count, double base = 0.0, bool missing = false);
+    void AddDays(int stno, int count, double base = 0.0, bool missing = false, double first = kFirstDay);
     /// `count` months, one every 30 days from kFirstDay, with TAM = base + i, TAMA = base + i + 1,
     /// TAN = base + i + 2 and so on up to TAXM = base + i + 5.
     void AddMonths(int stno, int count, double base = 0.0);

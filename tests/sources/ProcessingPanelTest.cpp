@@ -2,6 +2,7 @@
 // Remove and Add write back into the registry.
 
 #include "ClimateDatabase.h"
+#include "ExpectMessage.h"
 #include "DataSources.h"
 #include "NotificationCounter.h"
 #include "RegisteredKeys.h"
@@ -41,16 +42,19 @@ protected:
         test::PumpEvents();
         DataSources::Get().Clear();
     }
+    /// The keys behind the list's items, in the list's order.
     std::vector<std::string> ListedKeys() const
     {
         std::vector<std::string> keys;
-        for (const wxString& item : panel->sourceList->GetStrings())
-            keys.push_back(ToStored(item));
+        for (unsigned i = 0; i < panel->sourceList->GetCount(); ++i)
+            keys.push_back(panel->KeyAt(i));
         return keys;
     }
+    /// Selects that one entry, as a plain click does.
     void Select(const std::string& key)
     {
-        panel->sourceList->SetSelection(panel->sourceList->FindString(ToDisplay(key), true));
+        panel->sourceList->DeselectAll();
+        panel->sourceList->SetSelection(panel->IndexOfKey(key));
     }
     void AddAverage(const wxString& days)
     {
@@ -86,7 +90,8 @@ TEST_F(ProcessingPanelTest, ListsTheKeysAfterEachNotification)
     DataSources::Get().NotifyListeners();
     test::PumpEvents();
     EXPECT_EQ(ListedKeys(), (std::vector<std::string>{plainKey, "MONTHLY_TEMPERATURE-|-TAX-|-\xD8STRE"}));
-    EXPECT_EQ(panel->sourceList->GetString(1), wxString(L"MONTHLY_TEMPERATURE-|-TAX-|-\u00D8STRE"));
+    EXPECT_EQ(panel->sourceList->GetString(0), wxString(L"STATION A \u00B7 TAM daily mean"));
+    EXPECT_EQ(panel->sourceList->GetString(1), wxString(L"\u00D8STRE \u00B7 TAX monthly highest"));
 }
 
 TEST_F(ProcessingPanelTest, AddsARunningAverageBesideThePlainEntryOnce)
@@ -123,12 +128,14 @@ TEST_F(ProcessingPanelTest, AnAverageOfAnAverageKeepsStationKindAndComponent)
               (std::vector<std::string>{plainKey, plainKey + "-|-RAVG-10.00", plainKey + "-|-RAVG-30.00"}));
 }
 
-TEST_F(ProcessingPanelTest, DaysThatAreNotACompleteNumberDoNothing)
+TEST_F(ProcessingPanelTest, WindowsThatAreNotAPositiveNumberOfDaysAreRefusedWithAMessage)
 {
-    for (const char* days : {"12abc", "", "   ", "12 ", "abc", "1e999"})
+    for (const char* days : {"12abc", "", "   ", "12 ", "abc", "1e999", "1 year", "0", "-3", "nan", "-0"})
     {
         Select(plainKey);
-        AddAverage(days);
+        wxString message;
+        wxTEST_DIALOG(AddAverage(days), test::ExpectMessage(message));
+        EXPECT_TRUE(message.Contains("number of days above 0")) << days << ": " << message;
         EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{plainKey}) << days;
         EXPECT_EQ(counter->Delivered(), 0) << days; // not even recomputed
     }
@@ -176,9 +183,121 @@ TEST_F(ProcessingPanelTest, OnScreenTheSelectionStaysWhileTheRegistryDoesNotChan
         wxYield();
         wxMilliSleep(10);
     }
-    EXPECT_EQ(panel->sourceList->GetStringSelection(), ToDisplay(plainKey));
+    wxArrayInt selected;
+    ASSERT_EQ(panel->sourceList->GetSelections(selected), 1);
+    EXPECT_EQ(panel->KeyAt(selected[0]), plainKey);
     AddAverage("30");
     EXPECT_EQ(ListedKeys(), (std::vector<std::string>{plainKey, plainKey + "-|-RAVG-30.00"}));
+}
+
+
+TEST_F(ProcessingPanelTest, EveryActionTakesEverySelectedEntry)
+{
+    db.AddStation(2, "STATION B", "C");
+    db.AddDays(2, 30);
+    DataSources::Get().Add(kDailyTemperature, "TAM", {"STATION B"});
+    test::PumpEvents();
+    const std::string other = "DAILY_TEMPERATURE-|-TAM-|-STATION B";
+    Select(plainKey);
+    panel->sourceList->SetSelection(panel->IndexOfKey(other)); // as a Ctrl-click adds it
+    AddAverage("30");
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{plainKey, plainKey + "-|-RAVG-30.00", other,
+                                                                other + "-|-RAVG-30.00"}));
+    counter->Delivered();
+    for (unsigned i = 0; i < panel->sourceList->GetCount(); ++i)
+        panel->sourceList->SetSelection(static_cast<int>(i));
+    test::Click(panel->removeButton);
+    EXPECT_EQ(counter->Delivered(), 1); // one recomputation for all of them
+    EXPECT_TRUE(test::RegisteredKeys().empty());
+}
+
+TEST_F(ProcessingPanelTest, SummariesAreAddedToTheSelectedEntries)
+{
+    struct Case
+    {
+        std::string selected;
+        int summary;
+        int normal;    // item of normalChoice
+        int firstYear; // for "30 years from"
+        std::string added;
+    };
+    const std::string annual = plainKey + "-|-ANNUAL";
+    const Case cases[] = {
+        {plainKey, wxPanelProcessing::MONTHLY_MEANS, 0, 0, plainKey + "-|-MONTHLY"},
+        {plainKey, wxPanelProcessing::ANNUAL_MEANS, 0, 0, annual},
+        {plainKey, wxPanelProcessing::WINTER_MEANS, 0, 0, plainKey + "-|-DJF"},
+        {plainKey, wxPanelProcessing::AUTUMN_MEANS, 0, 0, plainKey + "-|-SON"},
+        {plainKey, wxPanelProcessing::ANOMALIES, 0, 0, plainKey + "-|-MONTHLY-|-ANOM-1991-2020"},
+        {annual, wxPanelProcessing::ANOMALIES, 1, 0, annual + "-|-ANOM-1961-1990"},
+        {annual, wxPanelProcessing::ANOMALIES, 2, 1971, annual + "-|-ANOM-1971-2000"},
+        {annual, wxPanelProcessing::TREND, 0, 0, annual + "-|-TREND"},
+        {plainKey, wxPanelProcessing::TREND, 0, 0, annual + "-|-TREND"},
+    };
+    for (const Case& c : cases)
+    {
+        DataSources::Get().Replace({{plainKey, *DataSource::FromKey(plainKey)}, {annual, *DataSource::FromKey(annual)}});
+        test::PumpEvents();
+        Select(c.selected);
+        test::Choose(panel->summaryChoice, c.summary);
+        test::Choose(panel->normalChoice, c.normal);
+        EXPECT_EQ(panel->normalFromSpin->IsEnabled(), c.normal == 2);
+        if (c.firstYear != 0)
+            panel->normalFromSpin->SetValue(c.firstYear);
+        test::Click(panel->summaryButton);
+        test::PumpEvents();
+        EXPECT_NE(DataSources::Get().Find(c.added), nullptr) << c.added;
+        EXPECT_EQ(DataSources::Get().Sources().size(), c.added == annual ? 2u : 3u) << c.added;
+        EXPECT_NE(panel->IndexOfKey(c.added), wxNOT_FOUND) << c.added;
+    }
+
+    // A running mean over years of the annual means.
+    Select(annual);
+    panel->countSpin->SetValue(5);
+    test::Click(panel->runningMeanButton);
+    EXPECT_NE(DataSources::Get().Find(annual + "-|-RMEAN-5"), nullptr);
+}
+
+TEST_F(ProcessingPanelTest, EntriesASummaryDoesNotApplyToAreNamedAndLeftAsTheyAre)
+{
+    const std::string annual = plainKey + "-|-ANNUAL";
+    DataSources::Get().Insert(*DataSource::FromKey(annual));
+    DataSources::Get().Recompute();
+    test::PumpEvents();
+    Select(plainKey);
+    panel->sourceList->SetSelection(panel->IndexOfKey(annual));
+    wxString message;
+    // Daily values take a running average in days, not a running mean of values.
+    wxTEST_DIALOG(test::Click(panel->runningMeanButton), test::ExpectMessage(message));
+    EXPECT_TRUE(message.Contains(L"STATION A \u00B7 TAM daily mean\n")) << message;
+    EXPECT_FALSE(message.Contains(L"annual means\n")) << message;
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{plainKey, annual, annual + "-|-RMEAN-5"}));
+
+    // A running average in days is for daily and monthly values only.
+    test::PumpEvents();
+    Select(annual);
+    panel->daysText->ChangeValue("30");
+    wxTEST_DIALOG(test::Click(panel->addButton), test::ExpectMessage(message));
+    EXPECT_TRUE(message.Contains("annual means")) << message;
+    EXPECT_EQ(test::RegisteredKeys().size(), 3u);
+}
+
+TEST_F(ProcessingPanelTest, ATrendIsListedWithItsFigures)
+{
+    db.AddStation(3, "LONG", "C");
+    db.AddDays(3, 12 * 366, 0.0, false, 2451544.5); // from 2000-01-01 (UTC), warming by a day's step
+    const DataSource trend = *DataSource(kDailyTemperature, "TAM", "LONG").WithTrend();
+    DataSources::Get().Insert(trend);
+    DataSources::Get().Recompute();
+    test::PumpEvents();
+    const int index = panel->IndexOfKey(trend.Key());
+    ASSERT_NE(index, wxNOT_FOUND);
+    // About 3652 a decade, as the values grow by 1 a day; the exact figures are the store's to test.
+    const std::string text = panel->sourceList->GetString(index).utf8_string();
+    EXPECT_EQ(text.rfind(trend.ReadableName() + " +365", 0), 0u) << text;
+    EXPECT_NE(text.find("\xC2\xB0" "C/decade (95 %: +365"), std::string::npos) << text;
+    EXPECT_NE(text.find(", p < 0.001; least squares +365"), std::string::npos) << text;
+    ASSERT_EQ(DataSources::Get().SeriesCount(), 2u); // beside STATION A's
+    EXPECT_EQ(DataSources::Get().Series()[0]->name(), text); // the legend says the same
 }
 
 } // namespace

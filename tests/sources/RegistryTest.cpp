@@ -8,6 +8,7 @@
 #include "support/GuiTest.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -266,6 +267,136 @@ TEST_F(RegistryTest, ClearDropsEveryEntryAndSeries)
     EXPECT_TRUE(registry.Sources().empty());
     EXPECT_EQ(registry.SeriesCount(), 0u);
     EXPECT_EQ(Delivered(), 1);
+}
+
+
+/// Every series of the registry as (key, name, points), to compare two registries' output.
+struct SeriesCopy
+{
+    std::string key;
+    std::string name;
+    double maxGap;
+    std::vector<std::pair<double, double>> points;
+    bool operator==(const SeriesCopy& other) const
+    {
+        return key == other.key && name == other.name && maxGap == other.maxGap && points == other.points;
+    }
+};
+
+std::vector<SeriesCopy> SeriesNow()
+{
+    std::vector<SeriesCopy> copies;
+    for (const auto& series : DataSources::Get().Series())
+    {
+        SeriesCopy copy{series->key(), series->name(), series->max_gap(), {}};
+        for (const obPoint& point : *series)
+            copy.points.emplace_back(point.x, point.y);
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
+/// What recomputing every entry from nothing gives for the registry's present entries.
+std::vector<SeriesCopy> SeriesRecomputedFromScratch()
+{
+    DataSources& registry = DataSources::Get();
+    const DataSources::SourceMap entries = registry.Sources();
+    registry.Clear();
+    registry.Replace(entries);
+    return SeriesNow();
+}
+
+TEST_F(RegistryTest, KeptSeriesEqualAFullRecomputeAfterAddRemoveAndAnImport)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    db.AddStation(2, "B", "C");
+    db.AddDays(1, 800, 0.0);
+    db.AddDays(2, 800, 5.0);
+    const DataSource a(daily, "TAM", "A");
+
+    registry.Add(daily, "TAM", {"A"});
+    const obTimeSeries* first = registry.Series()[0].get();
+    registry.Add(daily, "TAM", {"B"});
+    registry.Insert(*a.WithRunningAverage(30));
+    registry.Insert(*a.WithSummary(Summary::Monthly));
+    registry.Recompute();
+    // A's series was not made again for the entries added after it.
+    EXPECT_EQ(registry.Series()[0].get(), first);
+    std::vector<SeriesCopy> kept = SeriesNow();
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept, SeriesRecomputedFromScratch());
+
+    registry.Remove(daily, "TAM", {"B"});
+    kept = SeriesNow();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept, SeriesRecomputedFromScratch());
+
+    // Rows written to the open database are read at the next recomputation.
+    db.AddDays(1, 100, 800.0, false, test::kFirstDay + 800);
+    registry.Recompute();
+    kept = SeriesNow();
+    EXPECT_EQ(kept[0].points.size(), 900u);
+    EXPECT_EQ(kept, SeriesRecomputedFromScratch());
+}
+
+TEST_F(RegistryTest, ReplaceKeepsTheSeriesOfEntriesThatStayAndNotifiesOnce)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    db.AddDays(1, 40);
+    registry.Add(daily, "TAM", {"A"});
+    Delivered();
+    const obTimeSeries* plain = registry.Series()[0].get();
+    DataSources::SourceMap entries = registry.Sources();
+    const DataSource average = *DataSource(daily, "TAM", "A").WithRunningAverage(10);
+    entries.emplace(average.Key(), average);
+    registry.Replace(entries);
+    EXPECT_EQ(Delivered(), 1);
+    ASSERT_EQ(registry.SeriesCount(), 2u);
+    EXPECT_EQ(registry.Series()[0].get(), plain);
+    EXPECT_EQ(registry.Series()[1]->key(), average.Key());
+}
+
+TEST_F(RegistryTest, SummariesAreSeriesWithReadableNamesAndTheirOwnBreaks)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    // 2000-01-01 to 2001-12-31 (UTC) with TAM = day index.
+    db.AddDays(1, 731, 0.0);
+    const DataSource a(daily, "TAM", "A");
+    const DataSource nobody(daily, "TAM", "NOBODY");
+    struct Case
+    {
+        std::optional<DataSource> source;
+        size_t points;
+        double maxGap;
+    };
+    const Case cases[] = {
+        {a.WithSummary(Summary::Monthly), 24, 32.0},
+        {a.WithSummary(Summary::Annual), 2, 1.5 * 365.25},
+        {a.WithSummary(Summary::Winter), 1, 1.5 * 365.25}, // only winter 2001 is whole
+        {a.WithAnomaly(1991), 0, 32.0},                     // no normal without the years
+        {a.WithTrend(), 0, 0.0},                             // two years are too few
+        {nobody.WithSummary(Summary::Annual), 0, 0.0},       // no such station
+    };
+    for (const Case& c : cases)
+    {
+        registry.Clear();
+        registry.Insert(*c.source);
+        registry.Recompute();
+        if (c.maxGap == 0.0)
+        {
+            EXPECT_EQ(registry.SeriesCount(), 0u) << c.source->Key();
+            continue;
+        }
+        ASSERT_EQ(registry.SeriesCount(), 1u) << c.source->Key();
+        const obTimeSeries& series = *registry.Series()[0];
+        EXPECT_EQ(series.size(), c.points) << c.source->Key();
+        EXPECT_EQ(series.key(), c.source->Key());
+        EXPECT_EQ(series.name(), c.source->ReadableName());
+        EXPECT_DOUBLE_EQ(series.max_gap(), c.maxGap) << c.source->Key();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "NorwegianOrder.h"
 #include "StoredText.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -48,6 +50,44 @@ TEST(StoredText, DisplayTextRoundTrips)
     const wxString texts[] = {L"\u00D8STRE", L"\u00E6\u00F8\u00E5 \u00C6\u00D8\u00C5", L"\u00C5\u0080", L"x\u00C9"};
     for (const wxString& text : texts)
         EXPECT_EQ(ToDisplay(ToStored(text)), text) << text.utf8_string();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(NorwegianOrder, LettersAToZThenAeOslashAringWithoutCase)
+{
+    // Stored bytes: UTF-8, with the three capitals also as single Latin-1 bytes.
+    const std::vector<std::string> sorted = {
+        "1 FIRST",
+        "AKER",
+        "aker",                // equal but for case: by bytes, capitals first
+        "Bergen",
+        "\xC3\xA9TNE",         // É sorts as E
+        "ETNEDAL",
+        "ZETA",
+        "zeta",
+        "\xC3\x84R",           // Ä sorts as Æ
+        "\xC3\x86RØY",         // Æ (UTF-8)
+        "\xC3\xA6r\xC3\xB8y",  // æ
+        "\xC6RØY",             // Æ as a Latin-1 byte
+        "\xC3\xB8stre",        // ø
+        "\xD8STRE",            // Ø as a Latin-1 byte
+        "\xC3\x85L",           // Å
+        "\xC3\xA5lesund",      // å
+    };
+    for (size_t i = 0; i < sorted.size(); ++i)
+    {
+        for (size_t j = 0; j < sorted.size(); ++j)
+        {
+            const bool before = NorwegianLess(sorted[i], sorted[j]);
+            const bool expected = i < j;
+            if (before != expected)
+                ADD_FAILURE() << "\"" << sorted[i] << "\" before \"" << sorted[j] << "\": " << before;
+        }
+    }
 }
 
 } // namespace
