@@ -6,7 +6,7 @@
 #include "FileDrop.h"
 #include "FilePath.h"
 #include "FirstLook.h"
-#include "LogCapture.h"
+#include "ImportRun.h"
 #include "OpenProblem.h"
 #include "Tooltips.h"
 #include "ViewExport.h"
@@ -16,7 +16,6 @@
 #include "wxChartPanelGraph.h"
 #include "StoredText.h"
 #include "obFactory.h"
-#include "wxImportXml.h"
 #include "wxPanelGraph.h"
 #include "wxPanelProcessing.h"
 #include "wxPanelSelect.h"
@@ -24,7 +23,6 @@
 #include <cstdio>
 #include <exception>
 #include <wx/artprov.h>
-#include <wx/busyinfo.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -93,15 +91,6 @@ bool HasStations(sqlDatabase* database)
 {
     std::vector<sqlRef> stations;
     return database != nullptr && obStation::select_all(database, stations) && !stations.empty();
-}
-
-/// Why a report was not imported: the importer's own words, else what the reader logged.
-std::string ImportFailureReason(const wxImportXml& importer, const LogCapture& log)
-{
-    std::string reason = importer.GetError();
-    for (const std::string& line : log.Errors())
-        reason += (reason.empty() ? "" : "\n") + line;
-    return reason.empty() ? "the file could not be read" : reason;
 }
 
 wxConfig* CreateUserConfig()
@@ -449,12 +438,14 @@ void TundravikFrame::RemoveFromHistory(const std::string& path)
 
 void TundravikFrame::OnImportXml(wxCommandEvent&)
 {
-    const wxArrayString paths = ChooseFiles(this, _("Import Obsidra XML file"), wxEmptyString, reportWildcard,
-                                            wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
-    std::vector<std::string> files;
-    for (const wxString& path : paths)
-        files.push_back(FilePathBytes(path));
-    ImportReports(files);
+    const wxArrayString chosen =
+        ChooseFiles(this, _("Import Obsidra XML file"), wxEmptyString, reportWildcard,
+                    wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    std::vector<std::string> paths;
+    for (const wxString& path : chosen)
+        paths.push_back(FilePathBytes(path));
+    if (!paths.empty())
+        ImportReports(paths);
 }
 
 void TundravikFrame::ImportReports(const std::vector<std::string>& paths)
@@ -462,8 +453,7 @@ void TundravikFrame::ImportReports(const std::vector<std::string>& paths)
     // Reloading the selection after each report empties the registry; the chart keeps what
     // it showed, with the new values.
     const UndoHistory::Entries shown = DataSources::Get().Sources();
-    for (const std::string& path : paths)
-        ImportXmlFile(path);
+    ImportXmlFiles(paths);
     if (obFactory::instance().database() != nullptr)
         RestoreEntries(shown);
 }
@@ -479,31 +469,18 @@ void TundravikFrame::DropFiles(const std::vector<std::string>& paths)
 
 void TundravikFrame::ImportXmlFile(const std::string& path)
 {
-    sqlDatabase* database = obFactory::instance().database();
-    if (database == nullptr)
-    {
-        ShowMessage("Cannot not import XML, no database open", path);
-        return;
-    }
-    Guarded(path,
-            [&]
-            {
-                wxImportXml importer;
-                bool imported;
-                // The reader tells what it could not parse through the log; that reason goes
-                // into the one box of this report instead of a log window of its own.
-                LogCapture log;
-                {
-                    wxBusyCursor hourglass;
-                    wxBusyInfo busy("Please wait, importing " + FilePathText(path), this);
-                    imported = importer.Import(database, path);
-                }
-                if (!imported)
-                    ShowMessage("Could not import XML, " + ToDisplay(ImportFailureReason(importer, log)), path);
-                databaseHasStations = HasStations(database);
-                // Stations stored before a failure are there to choose as well.
-                selectPanel->Reload();
-            });
+    ImportXmlFiles({path});
+}
+
+void TundravikFrame::ImportXmlFiles(const std::vector<std::string>& paths)
+{
+    RunImports(this, paths,
+               [this]
+               {
+                   selectPanel->Reload();
+                   databaseHasStations = HasStations(obFactory::instance().database());
+                   UpdateFirstLook();
+               });
 }
 
 void TundravikFrame::OnQuit(wxCommandEvent&)

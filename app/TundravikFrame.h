@@ -42,6 +42,8 @@ public:
     void OpenDatabase(const std::string& path);
     /// Imports one report into the current database and tells the user when it failed.
     void ImportXmlFile(const std::string& path);
+    /// Imports the reports one after the other behind a progress dialog, and tells what came in.
+    void ImportXmlFiles(const std::vector<std::string>& paths);
     /// Imports reports one after the other as File > Import does, with one message per
     /// report that failed; the chart keeps its entries, now with the new values.
     void ImportReports(const std::vector<std::string>& paths);

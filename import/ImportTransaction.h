@@ -15,6 +15,9 @@ template <class Writes> bool wxImportXml::InTransaction(sqlDatabase* database, W
     {
         sqlTransaction transaction(database);
         written = writes();
+        // Stopped half-way through: nothing of this station stays.
+        if (stopped)
+            transaction.rollback();
     }
     catch (const std::runtime_error&)
     {

@@ -1,9 +1,11 @@
 #include "wxImportXml.h"
 
+#include "ReportText.h"
+
 #include <cstring>
-#include <fstream>
 #include <sqlite3.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include "sqlDatabase.h"
 
@@ -12,21 +14,12 @@ namespace
 
 const char* const whiteSpace = " \t\r\n\v\f";
 
-// The line of the reader's error offset, counted the way an editor shows it. The offset is
-// one into the text as the reader holds it, in UTF-8: a Latin-1 file's letters above ASCII
-// take two bytes there and one in the file.
-int LineOfOffset(const std::string& path, std::ptrdiff_t offset, pugi::xml_encoding encoding)
+// The line of the reader's error offset, counted the way an editor shows it. The reader
+// worked on the text in place, so the offset is looked up in the file's text read afresh.
+int LineOfOffset(const std::string& path, std::ptrdiff_t offset)
 {
-    std::ifstream in(path, std::ios::binary);
-    int line = 1;
-    char c;
-    for (std::ptrdiff_t i = 0; i < offset && in.get(c);)
-    {
-        if (c == '\n')
-            ++line;
-        i += encoding == pugi::encoding_latin1 && static_cast<unsigned char>(c) >= 0x80 ? 2 : 1;
-    }
-    return line;
+    ReportText text;
+    return text.Read(path) ? text.LineOf(offset) : 1;
 }
 
 std::string NormalisedAttribute(const pugi::xml_node& node, const char* name, const char* fallback)
@@ -53,42 +46,65 @@ wxImportXml::wxImportXml()
     reportKinds["DAILY_VALUES"] = 2;
 }
 
-bool wxImportXml::LoadDocument(const std::string& path, pugi::xml_document& document)
+bool wxImportXml::LoadDocument(const std::string& path, pugi::xml_document& document, std::string* problem)
 {
-    // Comments stay nodes and text is neither trimmed nor kept when it is only white space,
-    // so the importer's loops see the same children for every file. A text that opens an
-    // element is kept as that element's value instead of a node of its own: a daily report
-    // has three such texts per row, and the loops skip text nodes anyway, so this takes a
-    // third off the document's memory without changing what is read.
-    const pugi::xml_parse_result result = document.load_file(
-        path.c_str(), pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata,
-        pugi::encoding_auto);
-    if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error)
+    std::string why;
+    ReportText text;
+    if (!text.Read(path))
+        why = text.Problem();
+    else
     {
-        wxLogError("Cannot open file '%s'.", wxString::FromUTF8(path));
-        return false;
+        // Comments stay nodes and text is neither trimmed nor kept when it is only white
+        // space, so the importer's loops see the same children for every file. A text that
+        // opens an element is kept as that element's value instead of a node of its own: a
+        // daily report has three such texts per row, and the loops skip text nodes anyway,
+        // so this takes a third off the document's memory without changing what is read.
+        const pugi::xml_parse_result result =
+            text.ParseInto(document, pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata);
+        if (!result)
+            why = ParseErrorText(result.description(), LineOfOffset(path, result.offset));
+        else if (const pugi::xml_node junk = SecondRoot(document))
+            why = ParseErrorText("junk after document element", LineOfOffset(path, junk.offset_debug()));
     }
-    if (!result)
-    {
-        wxLogError("XML parsing error: '%s' at line %d", result.description(),
-                   LineOfOffset(path, result.offset, result.encoding));
-        return false;
-    }
-    if (const pugi::xml_node junk = SecondRoot(document))
-    {
-        wxLogError("XML parsing error: '%s' at line %d", "junk after document element",
-                   LineOfOffset(path, junk.offset_debug(), result.encoding));
-        return false;
-    }
-    return true;
+    if (why.empty())
+        return true;
+    // The message names the path in the file system's own bytes; the log takes text.
+    wxLogError("%s", wxString(why.data(), *wxConvFileName, why.size()));
+    if (problem)
+        *problem = why;
+    return false;
+}
+
+void wxImportXml::SetProgress(ImportProgress* given, const ImportPosition& at)
+{
+    progress = given;
+    position = at;
+}
+
+bool wxImportXml::GoOn()
+{
+    if (progress && !stopped && !progress->Update(position))
+        stopped = true;
+    return !stopped;
 }
 
 bool wxImportXml::Import(sqlDatabase* database, const std::string& path)
 {
-    if (!database)
+    // Nothing of an earlier import counts, day numbers included: the time zone may have
+    // changed since.
+    stopped = false;
+    summary = ImportSummary();
+    dayNumbers.Clear();
+    readError.clear();
+    position.path = path;
+    position.stationList = false;
+    position.station = position.stations = 0;
+    position.rows = 0;
+    valueStations = valueStationsDone = 0;
+    if (!database || !GoOn())
         return false;
     pugi::xml_document document;
-    if (!LoadDocument(path, document))
+    if (!LoadDocument(path, document, &readError))
         return false;
     const pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "report") != 0)
@@ -99,6 +115,7 @@ bool wxImportXml::Import(sqlDatabase* database, const std::string& path)
     switch (ReportKind(root))
     {
     case 1:
+        summary.monthly = true;
         return ImportMonthly(root);
     case 2:
         return ImportDaily(root);
@@ -125,6 +142,9 @@ bool wxImportXml::ImportMonthly(const pugi::xml_node& root)
 bool wxImportXml::ImportKind(const pugi::xml_node& root, Components components, const char* tableName,
                              const char* noTableText, TableImport importTable)
 {
+    // Told as "0 of 50 stations" when stopped while the station list is stored.
+    if (const pugi::xml_node values = FindChild(root, "table", "name", tableName))
+        valueStations = StationElements(values);
     // Stations first: a report that fails below keeps them stored.
     if (!ImportStations(root))
         return false;

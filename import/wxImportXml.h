@@ -3,6 +3,10 @@
 // Reads an XML climate report and stores its stations and values in the open climate
 // database. One importer serves one file: make it, call Import once, read GetError().
 
+#include "DayNumberMemo.h"
+#include "ImportProgress.h"
+#include "ImportSummary.h"
+
 #include <map>
 #include <pugixml.hpp>
 #include <string>
@@ -19,9 +23,24 @@ public:
     virtual ~wxImportXml() = default;
 
     /// Imports the report at `path` into the open database; false with GetError() telling why
-    /// (empty when the file could not be read as XML: the reason went to the log).
+    /// (empty when the file could not be read as XML: the reason went to the log and to
+    /// GetReadError()) or, after a stop asked for by the progress, with WasStopped() true.
     bool Import(sqlDatabase* database, const std::string& path);
     std::string GetError() const { return errorText; }
+    /// Why the last Import could not read its file, as bytes (paths as the file system has them).
+    const std::string& GetReadError() const { return readError; }
+
+    /// Tells `progress` (none: nobody) how far the next imports get, at `position` of a run.
+    void SetProgress(ImportProgress* progress, const ImportPosition& position);
+    /// True when the last Import ended because the progress asked it to stop.
+    bool WasStopped() const { return stopped; }
+    /// What the last Import stored, as far as it got.
+    const ImportSummary& GetSummary() const { return summary; }
+    /// The value stations the last Import finished and the number the report has.
+    int StationsDone() const { return valueStationsDone; }
+    int StationsInReport() const { return valueStations; }
+    /// The "St.no" elements of a values table.
+    static int StationElements(const pugi::xml_node& table);
 
     bool ImportDaily(const pugi::xml_node& root);
     bool ImportMonthly(const pugi::xml_node& root);
@@ -51,20 +70,40 @@ public:
     static int MonthIndex(int month) { return month - 1; }
 
     /// Loads `path` as a report document the way every import reads it; on failure logs the
-    /// reader's error through wxLogError and returns false.
-    static bool LoadDocument(const std::string& path, pugi::xml_document& document);
+    /// reader's error through wxLogError, keeps it in `problem` when given, and returns false.
+    static bool LoadDocument(const std::string& path, pugi::xml_document& document,
+                             std::string* problem = nullptr);
 
 private:
     using TableImport = bool (wxImportXml::*)(const pugi::xml_node&, const Components&);
+    using StationImport = TableImport;
+    /// Goes through the "St.no" elements of a values table, one transaction each.
+    bool ImportTable(const pugi::xml_node& table, const Components& components, StationImport importStation);
     /// The steps common to both kinds, with the kind's codes, values table and message.
     bool ImportKind(const pugi::xml_node& root, Components components, const char* tableName,
                     const char* noTableText, TableImport importTable);
     /// After a save that stored nothing: false when the store refused the row (already
     /// stored), true with errorText set when the database could not be written at all.
     bool WriteFailed(sqlDatabase* database, const char* what, int stno);
-    /// Runs `writes` (true when they all worked) inside one transaction.
-    template <class Writes> static bool InTransaction(sqlDatabase* database, Writes&& writes);
+    /// Runs `writes` (true when they all worked) inside one transaction, which is rolled
+    /// back instead when they stopped because the progress asked to.
+    template <class Writes> bool InTransaction(sqlDatabase* database, Writes&& writes);
+    /// Tells the progress where the import is; false (and stopped) when it asks to stop.
+    bool GoOn();
+    /// Counts a row the store took (`saved`) or refused; false when the database could not be
+    /// written at all.
+    bool CountRow(bool saved, const ImportSummary::Date& date, sqlDatabase* database, const char* what,
+                  int stno);
 
     std::string errorText;
     std::map<std::string, int> reportKinds;
+
+    std::string readError;
+    ImportProgress* progress = nullptr;
+    ImportPosition position;
+    bool stopped = false;
+    int valueStations = 0;
+    int valueStationsDone = 0;
+    ImportSummary summary;
+    DayNumberMemo dayNumbers;
 };

@@ -145,11 +145,31 @@ void wxPanelSelect::Reload()
 {
     DataSources::Get().Clear();
     DataSources::Get().NotifyListeners();
+    SelectKindWithData();
     FillAll();
     componentChoice->SetSelection(0);
     ShowComponentMeaning();
     countyChoice->SetSelection(0);
     FillStations();
+}
+
+void wxPanelSelect::SelectKindWithData()
+{
+    sqlDatabase* db = obFactory::instance().database();
+    const int chosen = dataSourceChoice->GetSelection();
+    if (!db || (chosen != 0 && chosen != 1))
+        return;
+    bool data[2] = {false, false}; // monthly, daily
+    std::vector<sqlRef> refs;
+    obStation::select_all(db, refs);
+    for (const sqlRef& ref : refs)
+    {
+        const int stno = obStation(ref).values().stno;
+        data[0] = data[0] || obTempMon(db, stno).exists();
+        data[1] = data[1] || obTempDay(db, stno).exists();
+    }
+    if (!data[chosen] && data[1 - chosen])
+        dataSourceChoice->SetSelection(1 - chosen);
 }
 
 void wxPanelSelect::FillAll()

@@ -64,6 +64,9 @@ public:
     static const wxWindowID ID_BUTTON4;
 
 private:
+    /// Chooses the other kind when no station of the database has data of the chosen one
+    /// and some have of the other: after a first import the user then sees their stations.
+    void SelectKindWithData();
     std::string SelectedKind() const;
     std::string SelectedComponent() const;
     /// Shows the meaning of the chosen component code.

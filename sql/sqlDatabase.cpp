@@ -5,6 +5,7 @@
 #include "sqlRow.h"
 #include "sqlTable.h"
 
+#include <set>
 #include <sqlite3.h>
 #include <vector>
 
@@ -70,6 +71,27 @@ int sqlDatabase::load_tables()
         tables_[name] = std::make_unique<sqlTable>(this, name);
     }
     return result == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle_);
+}
+
+void sqlDatabase::forget_missing_tables()
+{
+    std::set<std::string> present;
+    {
+        sqlPrepared query(this, "SELECT name FROM sqlite_master WHERE type='table';", sqlPrepared::ONCE);
+        if (query.get() == nullptr)
+        {
+            return;
+        }
+        while (sqlite3_step(query.get()) == SQLITE_ROW)
+        {
+            const unsigned char* name = sqlite3_column_text(query.get(), 0);
+            present.emplace(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+        }
+    }
+    for (auto table = tables_.begin(); table != tables_.end();)
+    {
+        table = present.count(table->first) != 0 ? std::next(table) : tables_.erase(table);
+    }
 }
 
 void sqlDatabase::clear_tables()

@@ -35,6 +35,9 @@ public:
     /// Drops the table in the file and, only if that worked, forgets its object.
     void drop_table(const std::string& name);
     const Tables& tables() const { return tables_; }
+    /// Forgets the registered tables the file does not hold (any more): a ROLLBACK undoes the
+    /// CREATE TABLE of a table registered in its transaction.
+    void forget_missing_tables();
 
     /// SQLite's extended result code of the last step the layer ran on this connection:
     /// 0 after a success, the failing call's code otherwise.

@@ -30,6 +30,21 @@ sqlTransaction::~sqlTransaction() noexcept(false)
     end_transaction();
 }
 
+void sqlTransaction::rollback()
+{
+    if (database_ == nullptr)
+    {
+        return;
+    }
+    sqlite3* handle = database_->handle();
+    if (sqlite3_get_autocommit(handle) == 0)
+    {
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    database_->forget_missing_tables();
+    database_ = nullptr;
+}
+
 void sqlTransaction::begin_transaction()
 {
     if (database_ == nullptr)
@@ -65,5 +80,7 @@ void sqlTransaction::end_transaction()
     {
         sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    // Tables created in the transaction are gone again; later writes must create them anew.
+    database_->forget_missing_tables();
     throw std::runtime_error(message);
 }

@@ -14,6 +14,9 @@ public:
     sqlTransaction& operator=(const sqlTransaction&) = delete;
     virtual ~sqlTransaction() noexcept(false);
 
+    /// Undoes the writes of the transaction now (ROLLBACK); the destructor then ends nothing.
+    void rollback();
+
 private:
     void begin_transaction();
     void end_transaction();

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <wx/fileconf.h>
 #include <wx/msgdlg.h>
@@ -18,6 +19,23 @@
 
 namespace test
 {
+
+/// Runs one statement on its own connection and gives the first column of the first row.
+inline std::string QueryValue(const std::string& database, const std::string& sql)
+{
+    sqlite3* handle = nullptr;
+    std::string value;
+    if (sqlite3_open(database.c_str(), &handle) == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return value;
+}
 
 /// A message box with exactly this text, title and buttons, answered with `answer`.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>

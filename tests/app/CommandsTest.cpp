@@ -13,6 +13,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/progdlg.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -28,26 +29,10 @@ namespace
 {
 
 using test::ExpectMessage;
+using test::QueryValue;
 using Frame = TundravikFrame;
 
 const char* const startTitle = "Tundravik - Norwegian climate data made easy";
-
-/// Runs one statement on its own connection and gives the first column of the first row.
-std::string QueryValue(const std::string& database, const std::string& sql)
-{
-    sqlite3* handle = nullptr;
-    std::string value;
-    if (sqlite3_open(database.c_str(), &handle) == SQLITE_OK)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
-            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(handle);
-    return value;
-}
 
 std::string TableCount(const std::string& database)
 {
@@ -347,17 +332,16 @@ TEST_F(CommandsTest, ImportWithoutADatabaseSaysSo)
                   ExpectMessage("Cannot not import XML, no database open", report));
 }
 
-/// Records, for each error logged while it is the log target, whether a busy message with
-/// `text` was on screen and the hourglass was showing.
-class BusyMessageWatch : public wxLog
+/// Records, for each error logged while it is the log target, whether a progress dialog
+/// whose text begins with `text` was on screen.
+class ProgressWatch : public wxLog
 {
 public:
-    explicit BusyMessageWatch(const wxString& text) : text_(text), previous_(wxLog::SetActiveTarget(this)) {}
-    ~BusyMessageWatch() override { wxLog::SetActiveTarget(previous_); }
+    explicit ProgressWatch(const wxString& text) : text_(text), previous_(wxLog::SetActiveTarget(this)) {}
+    ~ProgressWatch() override { wxLog::SetActiveTarget(previous_); }
 
     int errors = 0;
-    bool busyMessageShown = false;
-    bool hourglass = false;
+    bool progressShown = false;
 
 protected:
     void DoLogTextAtLevel(wxLogLevel level, const wxString&) override
@@ -365,24 +349,49 @@ protected:
         if (level > wxLOG_Error)
             return;
         ++errors;
-        hourglass = wxIsBusy();
         for (wxWindow* window : wxTopLevelWindows)
-            busyMessageShown = busyMessageShown || Shows(window);
+        {
+            const auto* progress = dynamic_cast<wxGenericProgressDialog*>(window);
+            progressShown = progressShown ||
+                            (progress && progress->IsShown() && progress->GetMessage().StartsWith(text_));
+        }
     }
 
 private:
-    bool Shows(wxWindow* window) const
-    {
-        if (dynamic_cast<wxStaticTextBase*>(window) && window->GetLabel() == text_)
-            return true;
-        for (wxWindow* child : window->GetChildren())
-            if (Shows(child))
-                return true;
-        return false;
-    }
-
     wxString text_;
     wxLog* previous_;
+};
+
+/// The one box of a report that failed, with its reason, while the run's progress still shows.
+class ExpectFailureOverProgress : public wxExpectModalBase<wxMessageDialog, ExpectFailureOverProgress>
+{
+public:
+    ExpectFailureOverProgress(const std::string& text, const std::string& title, const wxString& progress)
+        : text_(text), title_(title), progress_(progress)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override
+    {
+        EXPECT_EQ(box->GetMessage().utf8_string(), text_);
+        EXPECT_EQ(box->GetTitle().utf8_string(), title_);
+        bool progressShown = false;
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            const auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window);
+            progressShown = progressShown ||
+                            (dialog && dialog->IsShown() && dialog->GetMessage().StartsWith(progress_));
+        }
+        EXPECT_TRUE(progressShown) << "the progress of the run shows under the box";
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "message box \"" + text_ + "\""; }
+
+private:
+    std::string text_;
+    std::string title_;
+    wxString progress_;
 };
 
 TEST_F(CommandsTest, EachReportIsImportedAndReportedOnItsOwn)
@@ -401,14 +410,15 @@ TEST_F(CommandsTest, EachReportIsImportedAndReportedOnItsOwn)
 
     AddEntry();
     {
-        BusyMessageWatch watch("Please wait, importing " + unreadable);
+        ProgressWatch watch("Report 1 of 1: broken.xml\n");
         wxTEST_DIALOG(frame->ImportXmlFile(unreadable),
-                      ExpectMessage("Could not import XML, XML parsing error: 'Error parsing start element tag' "
-                                    "at line 1",
-                                    unreadable));
+                      ExpectFailureOverProgress("Could not import XML, XML parsing error: 'Error parsing start "
+                                                "element tag' at line 1",
+                                                unreadable, "Report 1 of 1: broken.xml\n"));
         EXPECT_EQ(watch.errors, 0) << "the reader's complaint goes into the one box, not into a log window";
     }
-    EXPECT_FALSE(wxIsBusy());
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxGenericProgressDialog*>(window), nullptr) << "the progress dialog stayed";
     EXPECT_TRUE(DataSources::Get().Sources().empty()) << "no reload after the failed report";
 
     AddEntry();

@@ -19,12 +19,15 @@ struct CommandRun
     std::string err;
 };
 
-CommandRun RunCommand(const std::vector<std::string>& arguments)
+CommandRun RunCommand(const std::vector<std::string>& arguments, bool errIsTerminal = false)
 {
     std::ostringstream out, err;
-    const int status = RunImportCommand(arguments, out, err);
+    const int status = RunImportCommand(arguments, out, err, errIsTerminal);
     return {status, out.str(), err.str()};
 }
+
+const std::string oneValue = "0 stations, 1 value from 2010-01-01 to 2010-01-01, 0 duplicates refused, 0 "
+                             "rows skipped for an invalid date";
 
 TEST(ImportCommand, HelpVersionAndWrongArguments)
 {
@@ -35,7 +38,7 @@ TEST(ImportCommand, HelpVersionAndWrongArguments)
         const char* out;
         const char* err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: tundravik-import DATABASE.clo REPORT.xml...", ""},
+        {{"--help"}, 0, "Usage: tundravik-import [--quiet] DATABASE.clo REPORT.xml...", ""},
         {{"a.clo", "-h", "b.xml"}, 0, "Usage: tundravik-import", ""},
         {{"--version"}, 0, "tundravik-import 1.", ""},
         {{}, 2, "", "tundravik-import: need a database and at least one report"},
@@ -75,14 +78,18 @@ TEST(ImportCommand, ImportsEveryReportInOrderAndTellsWhichFailed)
     const CommandRun run =
         RunCommand({database, first, other, again, broken, folder.file("missing.xml"), "--", second});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Imported " + first + "\nImported " + again + "\nImported " + second + "\n");
+    EXPECT_EQ(run.out, "Imported " + first + ": " + oneValue + "\nImported " + again +
+                           ": 0 stations, 0 values, 1 duplicate refused, 0 rows skipped for an invalid date\n"
+                           "Imported " +
+                           second + ": " + oneValue + "\n");
     EXPECT_EQ(run.err, "Could not import XML, XML file is not an Obsidra file. (" + other +
                            ")\n"
                            "Could not import XML, XML parsing error: 'Start-end tags mismatch' at line 3 (" +
                            broken +
                            ")\n"
                            "Could not import XML, Cannot open file '" +
-                           folder.file("missing.xml") + "'. (" + folder.file("missing.xml") + ")\n");
+                           folder.file("missing.xml") + "': No such file or directory. (" +
+                           folder.file("missing.xml") + ")\n");
     EXPECT_EQ(test::Query(database, "SELECT TAM FROM obTempDay_1"), (Rows{{"1.5"}}));
     EXPECT_EQ(test::Query(database, "SELECT TAM FROM obTempDay_2"), (Rows{{"2.5"}}));
 
@@ -115,6 +122,61 @@ TEST(ImportCommand, ANameOfADatabaseThatWouldOnlyLiveInMemoryIsRefused)
         EXPECT_EQ(run.out, "") << database;
         EXPECT_EQ(run.err, "tundravik-import: '" + database + "' names no database file\n");
     }
+}
+
+TEST(ImportCommand, ProgressGoesToATerminalOnlyAndQuietSilencesIt)
+{
+    test::ScopedTimeZone zone("UTC");
+    test::TempDir folder;
+    const std::string report = folder.file("report.xml");
+    test::WriteFile(report, Report("DAILY_VALUES", std::string(test::dailyElements) +
+                                                       DailyTable("1", Day("01.01.2010", "<TAM>1</TAM>"))));
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> options;
+        bool terminal;
+        bool progress;
+    } cases[] = {
+        {"a terminal", {}, true, true},
+        {"a pipe or file", {}, false, false},
+        {"a terminal, --quiet", {"--quiet"}, true, false},
+        {"a terminal, -q", {"-q"}, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {folder.file(std::to_string(&c - cases) + ".clo"), report});
+        const CommandRun run = RunCommand(arguments, c.terminal);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "Imported " + report + ": " + oneValue + "\n");
+        if (!c.progress)
+        {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_EQ(run.err.rfind("\r[1/1] report.xml: reading", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("[1/1] report.xml: station 1 of 1, 0 rows"), std::string::npos) << run.err;
+        // The line is wiped before the summary: it ends in blanks and a carriage return.
+        ASSERT_GE(run.err.size(), 2u);
+        EXPECT_EQ(run.err.substr(run.err.size() - 2), " \r");
+    }
+}
+
+TEST(ImportCommand, PathsAreNamedAsTheFileSystemSpellsThem)
+{
+    test::TempDir folder;
+    const std::string latin1 = folder.file("na\xEFve.xml");
+    const std::string missing = folder.file("gone\xFF.xml");
+    test::WriteFile(latin1, "<report>\n</rapport>");
+    const CommandRun run = RunCommand({folder.file("db.clo"), latin1, missing, folder.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Could not import XML, XML parsing error: 'Start-end tags mismatch' at line 2 (" +
+                           latin1 + ")\n" + "Could not import XML, Cannot open file '" + missing +
+                           "': No such file or directory. (" + missing + ")\n" +
+                           "Could not import XML, Cannot open file '" + folder.path() +
+                           "': it is a folder, not a regular file. (" + folder.path() + ")\n");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -245,14 +246,7 @@ TEST_F(LoadDocumentTest, TheLineOfAnErrorInALatin1FileIsTheLineInTheFile)
     EXPECT_EQ(log.Errors()[0], "XML parsing error: 'Start-end tags mismatch' at line 24");
 }
 
-TEST_F(LoadDocumentTest, AMissingFileFails)
-{
-    EXPECT_FALSE(wxImportXml::LoadDocument(folder.file("absent.xml"), document));
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("absent.xml"), std::string::npos);
-}
-
-TEST_F(LoadDocumentTest, AnEntityBombIsNotExpanded)
+TEST_F(LoadDocumentTest, AnEntityBombIsRefusedWithoutExpandingIt)
 {
     std::string bomb = "<?xml version='1.0'?>\n<!DOCTYPE report [\n<!ENTITY a0 'ha'>\n";
     for (int i = 1; i < 30; ++i)
@@ -260,9 +254,160 @@ TEST_F(LoadDocumentTest, AnEntityBombIsNotExpanded)
                 std::to_string(i - 1) + ";'>\n";
     bomb += "]>\n<report name='DAILY_VALUES'><n>&a29;</n></report>";
     const auto start = std::chrono::steady_clock::now();
-    Load(bomb);
+    EXPECT_FALSE(Load(bomb));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_LT(std::string(document.document_element().child("n").child_value()).size(), 100u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0],
+              "XML parsing error: 'reference to the entity 'a29' of the document type; reports "
+              "declare no entities and they are not read' at line 34");
+}
+
+/// `text` in UTF-16 bytes, with or without a byte order mark.
+std::string Utf16(const std::u16string& text, bool bigEndian, bool mark)
+{
+    std::string bytes;
+    for (char16_t unit : (mark ? u"\uFEFF" : u"") + text)
+    {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// What a conforming XML reader refuses, and the reader underneath would have let through:
+// each is refused with the reader's usual message and the line in the file.
+TEST_F(LoadDocumentTest, RefusesWhatAConformingReaderRefuses)
+{
+    const char* const invalidToken = "not well-formed (invalid token)";
+    const char* const invalidCharacter = "reference to invalid character number";
+    const std::string head = "<?xml version='1.0' encoding='UTF-8'?>\n<report name='DAILY_VALUES'>\n";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+        int line;
+    } cases[] = {
+        {"Latin-1 bytes declared UTF-8", head + "<n>OK</n>\n<n>BR\xD8STAD</n>\n</report>", invalidToken, 4},
+        {"Latin-1 bytes without declaration", "<report>\n\xE6</report>", invalidToken, 2},
+        {"Windows-1252 declared, as UTF-8",
+         "<?xml version='1.0' encoding='windows-1252'?>\n<report>\x93quoted\x94</report>", invalidToken, 2},
+        {"a sequence cut off at the end", head + "</report>\xC3", invalidToken, 3},
+        {"an overlong slash", head + "<n>\xC0\xAF</n></report>", invalidToken, 3},
+        {"a surrogate half", head + "<n>\xED\xA0\x80</n></report>", invalidToken, 3},
+        {"beyond the last character", head + "<n>\xF4\x90\x80\x80</n></report>", invalidToken, 3},
+        {"a raw NUL", head + std::string("<n>A\0B</n></report>", 18), invalidToken, 3},
+        {"a raw control character", head + "<n>A\x01</n></report>", invalidToken, 3},
+        {"a non-character", head + "<n>\xEF\xBF\xBE</n></report>", invalidToken, 3},
+        {"character 0 in text", head + "\n\n<NAME>OSLO&#0;BLINDERN</NAME></report>", invalidCharacter, 5},
+        {"character 0 in hex in an attribute", head + "<St.no id='18700&#x0;'/></report>", invalidCharacter,
+         3},
+        {"character 0 with leading zeros", head + "<n>&#000;</n></report>", invalidCharacter, 3},
+        {"a control character", head + "<n>&#1;</n></report>", invalidCharacter, 3},
+        {"a surrogate half by number", head + "<n>&#xD800;</n></report>", invalidCharacter, 3},
+        {"beyond the last character by number", head + "<n>&#x110000;</n></report>", invalidCharacter, 3},
+        {"a huge number", head + "<n>&#99999999999999999999;</n></report>", invalidCharacter, 3},
+        {"an entity the document type declares",
+         "<!DOCTYPE report [<!ENTITY e 'Stasjon'>]>\n<report>\n<NAME>&e;</NAME></report>",
+         "reference to the entity 'e' of the document type; reports declare no entities and they are not "
+         "read",
+         3},
+        {"an external entity",
+         "<!DOCTYPE report [\n<!ENTITY secret SYSTEM 'file:///etc/passwd'>\n]>\n<report>&secret;</report>",
+         "reference to the entity 'secret' of the document type; reports declare no entities and they are "
+         "not "
+         "read",
+         4},
+        {"an entity of an external document type",
+         "<!DOCTYPE report SYSTEM 'report.dtd'>\n<report>&e;</report>", "undefined entity 'e'", 2},
+        {"a UTF-16 file with half a surrogate pair", Utf16(u"<r/>\n\xD800", false, true), invalidToken, 2},
+        {"a UTF-16 file cut in the middle of a character", Utf16(u"<r/>\n", false, true) + "<", invalidToken,
+         2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Load(c.bytes));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0], "XML parsing error: '" + c.reason + "' at line " + std::to_string(c.line));
+    }
+}
+
+TEST_F(LoadDocumentTest, TakesWhatLooksAlikeButIsFine)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* name; // the text of the root's "n" child
+    } cases[] = {
+        {"UTF-8 letters of every length", "<report><n>\xC3\x98 \xE2\x82\xAC \xF0\x9F\x8C\xA8</n></report>",
+         "\xC3\x98 \xE2\x82\xAC \xF0\x9F\x8C\xA8"},
+        {"a byte order mark", "\xEF\xBB\xBF<report><n>A</n></report>", "A"},
+        {"references to characters", "<report><n>&#65;&#x42;&#xF8;&#x1F328;&amp;</n></report>",
+         "AB\xC3\xB8\xF0\x9F\x8C\xA8&"},
+        {"character 0 in a comment and a CDATA section",
+         "<report><!-- &#0; --><n><![CDATA[&#0;]]></n><?pi &#0;?></report>", "&#0;"},
+        {"a document type without entities in use",
+         "<!DOCTYPE report [<!ENTITY e 'x'> <!-- ]> -->]>\n<report><n>&lt;&amp;&gt;</n></report>", "<&>"},
+        {"an undeclared name without a document type, kept as it was", "<report><n>&e;</n></report>", "&e;"},
+        {"a reference without its semicolon, kept as it was", "<report><n>&#0 x</n></report>", "&#0 x"},
+        {"UTF-16 with its byte order mark", Utf16(u"<report><n>\u00D8</n></report>", false, true),
+         "\xC3\x98"},
+        {"UTF-16 big-endian without one",
+         Utf16(u"<?xml version='1.0' encoding='UTF-16'?>\n<r><n>\U0001F328</n></r>", true, false),
+         "\xF0\x9F\x8C\xA8"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Load(c.bytes)) << (log.Errors().empty() ? "" : log.Errors()[0]);
+        EXPECT_EQ(std::string(document.document_element().child("n").child_value()), c.name);
+    }
+}
+
+TEST_F(LoadDocumentTest, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = folder.file("pipe.xml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct
+    {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {folder.path(), "Cannot open file '" + folder.path() + "': it is a folder, not a regular file."},
+        // Nobody writes to it: opening it the usual way would wait for ever.
+        {fifo, "Cannot open file '" + fifo + "': not a regular file."},
+        {"/dev/null", "Cannot open file '/dev/null': not a regular file."},
+        {folder.file("absent.xml"),
+         "Cannot open file '" + folder.file("absent.xml") + "': No such file or directory."},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        std::string problem;
+        EXPECT_FALSE(wxImportXml::LoadDocument(c.path, document, &problem)) << c.path;
+        EXPECT_EQ(problem, c.message);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0], c.message);
+    }
+}
+
+TEST_F(LoadDocumentTest, AMissingFileFails)
+{
+    EXPECT_FALSE(wxImportXml::LoadDocument(folder.file("absent.xml"), document));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("absent.xml"), std::string::npos);
+}
+
+TEST_F(LoadDocumentTest, APathThatIsNotUtf8IsNamedByItsOwnBytes)
+{
+    const std::string path = folder.file("m\xF8re.xml");
+    std::string problem;
+    EXPECT_FALSE(wxImportXml::LoadDocument(path, document, &problem));
+    EXPECT_EQ(problem, "Cannot open file '" + path + "': No such file or directory.");
 }
 
 double Truncated(double jd)

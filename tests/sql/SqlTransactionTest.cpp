@@ -154,4 +154,43 @@ TEST_F(SqlTransactionTest, UnwindingStillCommits)
     EXPECT_EQ(stored_rows(), 1);
 }
 
+TEST_F(SqlTransactionTest, RollbackUndoesTheWritesAndTheTablesCreatedMeanwhile)
+{
+    insert(1);
+    sqlRow definition;
+    definition.add_column(sqlColumn("w", SQL_INTEGER, 0));
+    {
+        sqlTransaction transaction(database.get());
+        insert(2);
+        ASSERT_NE(database->create_table("u", definition), nullptr);
+        transaction.rollback();
+    }
+    EXPECT_NE(sqlite3_get_autocommit(database->handle()), 0);
+    EXPECT_EQ(stored_rows(), 1);
+    // The registry no longer claims the table the rollback took away, so it is made again.
+    EXPECT_EQ(database->find_table("u"), nullptr);
+    EXPECT_EQ(database->find_table("t"), table);
+    sqlTable* again = database->create_table("u", definition);
+    ASSERT_NE(again, nullptr);
+    sqlRow row;
+    row.add_column(sqlColumn("w", std::int32_t{5}, 0));
+    EXPECT_GE(again->insert_row(row).rowid, 1);
+}
+
+TEST_F(SqlTransactionTest, AFailedCommitForgetsTheTablesItsTransactionCreated)
+{
+    hold_read_lock();
+    sqlRow definition;
+    definition.add_column(sqlColumn("w", SQL_INTEGER, 0));
+    EXPECT_THROW(
+        {
+            sqlTransaction transaction(database.get());
+            database->create_table("u", definition);
+        },
+        std::runtime_error);
+    release_read_lock();
+    EXPECT_EQ(database->find_table("u"), nullptr);
+    EXPECT_NE(database->create_table("u", definition), nullptr);
+}
+
 } // namespace
