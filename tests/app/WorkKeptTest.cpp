@@ -58,8 +58,9 @@ protected:
     {
         const std::string path = dir.file(name);
         frame->CreateDatabase(path);
-        frame->ImportReports({test::WriteGeneratedReport(dir.file(name + ".daily.xml"), false),
-                              test::WriteGeneratedReport(dir.file(name + ".monthly.xml"), true)});
+        // One report at a time: the status bar tells of each, without a summary box.
+        frame->ImportReports({test::WriteGeneratedReport(dir.file(name + ".daily.xml"), false)});
+        frame->ImportReports({test::WriteGeneratedReport(dir.file(name + ".monthly.xml"), true)});
         return path;
     }
 
@@ -284,7 +285,8 @@ TEST_F(WorkKeptTest, DroppedDatabaseOpensAndDroppedReportsAreImported)
     names.Add(test::WriteGeneratedReport(dir.file("m.xml"), true, 2000, 3));
     wxTEST_DIALOG(target->OnDropFiles(10, 10, names),
                   ExpectMessage("Could not import XML, XML parsing error: 'Error parsing start element tag' at line 1",
-                                broken));
+                                broken),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("the summary of the three reports"));
     std::vector<sqlRef> stations;
     obStation::select_all(obFactory::instance().database(), stations);
     EXPECT_EQ(stations.size(), 3u) << "both good reports are in";
