@@ -20,11 +20,14 @@
 #include <wx/listbox.h>
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 
 namespace
 {
 
 using test::ExpectMessage;
+using Frame = TundravikFrame;
 
 const std::string kOslo = "OSLO - BLINDERN";
 const std::string kToten = "\xd8STRE TOTEN - APELSVOLL"; // as stored: Ø is one Latin-1 byte
@@ -328,6 +331,13 @@ TEST_F(WorkKeptTest, EmptyChartSaysWhatToDoNext)
 {
     test::PumpEvents();
     EXPECT_EQ(View().GetEmptyText(), "Create or open a database (File menu)");
+    // With nothing drawn there is nothing to export or copy, and nothing to undo.
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(wxID_UNDO), int(wxID_REDO)})
+    {
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
+        EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(id)) << id;
+    }
     frame->CreateDatabase(dir.file("hints.clo"));
     EXPECT_EQ(View().GetEmptyText(), "Import a report: File > Import, or drop it here");
     frame->ImportReports({test::WriteGeneratedReport(dir.file("d.xml"), false)});
@@ -336,6 +346,9 @@ TEST_F(WorkKeptTest, EmptyChartSaysWhatToDoNext)
     DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
     test::PumpEvents();
     EXPECT_EQ(View().GetEmptyText(), "");
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(wxID_UNDO)})
+        EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(id)) << id;
 }
 
 } // namespace
