@@ -19,10 +19,12 @@ std::string Utf8(const std::string& stored)
     return ToDisplay(stored).utf8_string();
 }
 
+/// Ten significant digits, trailing zeros dropped: every stored value as it was imported, and
+/// computed means without the noise of their last bits.
 std::string ShortestNumber(double value)
 {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
     return std::string(buffer, result.ptr);
 }
 

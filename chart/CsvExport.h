@@ -23,8 +23,8 @@ struct DateWindow
 /// The series as comma-separated values (RFC 4180, UTF-8, CRLF line ends): a header `date`
 /// and the series' names, then one row per local date that any series has a point on inside
 /// `window`, in date order, the date written YYYY-MM-DD. A cell is empty where its series
-/// has no value that day. Numbers carry a decimal point whatever the locale, with as few
-/// digits as read back to the same value.
+/// has no value that day. Numbers carry a decimal point whatever the locale and up to ten
+/// significant digits.
 std::string CsvTable(const std::vector<const obTimeSeries*>& series, const DateWindow& window);
 
 /// The tab-separated table of the clipboard (columns name-JD, name-YYYY-MM-DD, name-Value

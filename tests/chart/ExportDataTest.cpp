@@ -159,7 +159,10 @@ TEST(CsvExportTest, NamesAreUtf8FieldsQuotedWhereNeeded)
 TEST(CsvExportTest, NumbersKeepTheirDecimalPointUnderAnyLocale)
 {
     test::ScopedTimeZone zone(kCentralEurope);
-    obTimeSeries series = Series("S", {{Day(2000, 1, 1), -12.345678901234}, {Day(2000, 1, 2), 1e-7}});
+    obTimeSeries series = Series("S", {{Day(2000, 1, 1), -12.345678901234},
+                                       {Day(2000, 1, 2), 1e-7},
+                                       {Day(2000, 1, 3), 11.174999999999997},
+                                       {Day(2000, 1, 4), -40.0}});
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     bool commaLocale = false;
     for (const char* name : {"de_DE.UTF-8", "nb_NO.UTF-8", "fr_FR.UTF-8", "C.UTF-8"})
@@ -172,7 +175,8 @@ TEST(CsvExportTest, NumbersKeepTheirDecimalPointUnderAnyLocale)
     }
     const std::string text = CsvTable({&series}, {});
     std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(text, "date,S\r\n2000-01-01,-12.345678901234\r\n2000-01-02,1e-07\r\n")
+    EXPECT_EQ(text, "date,S\r\n2000-01-01,-12.3456789\r\n2000-01-02,1e-07\r\n2000-01-03,11.175\r\n"
+                    "2000-01-04,-40\r\n")
         << (commaLocale ? "under a decimal-comma locale" : "no decimal-comma locale installed");
 }
 
