@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace
 {
@@ -20,12 +21,10 @@ std::string Utf8(const std::string& stored)
 }
 
 /// Ten significant digits, trailing zeros dropped: every stored value as it was imported, and
-/// computed means without the noise of their last bits.
-std::string ShortestNumber(double value)
+/// computed means without the noise of their last bits. Returns the end of the text.
+char* FormatNumber(double value, char* buffer, std::size_t size)
 {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-    return std::string(buffer, result.ptr);
+    return std::to_chars(buffer, buffer + size, value, std::chars_format::general, 10).ptr;
 }
 
 } // namespace
@@ -52,20 +51,28 @@ std::string CsvTable(const std::vector<const obTimeSeries*>& series, const DateW
     text += "\r\n";
 
     // ISO dates sort as the days they name. A daily and a monthly series meet on the
-    // same row when a month's point falls on a day that has a daily value.
-    std::map<std::string, std::vector<std::optional<double>>> rows;
+    // same row when a month's point falls on a day that has a daily value. Series mostly
+    // share their day numbers, so each number's date is worked out once.
+    using Cells = std::vector<std::optional<double>>;
+    std::map<std::string, Cells> rows;
+    std::unordered_map<double, Cells*> rowOfDay;
     for (std::size_t column = 0; column < series.size(); ++column)
     {
         for (const obPoint& point : *series[column])
         {
             if (!window.Contains(point.x))
                 continue;
-            auto& cells = rows[FormatStoredDay(point.x, "%Y-%m-%d")];
-            cells.resize(series.size());
-            if (!cells[column])
-                cells[column] = point.y;
+            Cells*& cells = rowOfDay[point.x];
+            if (cells == nullptr)
+            {
+                cells = &rows[FormatStoredDay(point.x, "%Y-%m-%d")];
+                cells->resize(series.size());
+            }
+            if (!(*cells)[column])
+                (*cells)[column] = point.y;
         }
     }
+    char number[64];
     for (const auto& [date, cells] : rows)
     {
         text += date;
@@ -73,7 +80,7 @@ std::string CsvTable(const std::vector<const obTimeSeries*>& series, const DateW
         {
             text += ',';
             if (cell)
-                text += ShortestNumber(*cell);
+                text.append(number, FormatNumber(*cell, number, sizeof number));
         }
         text += "\r\n";
     }
