@@ -49,6 +49,10 @@ const Tip processingTips[] = {
     {"ID_BUTTON2", "Add the running average of the selected data source over the days given"},
     {"ID_TEXTCTRL1", "Window of the running average, in days"},
     {"ID_SPINCTRL1", "Window of the running average, in years"},
+    {"ID_CHOICE1", "The climate summary to add: monthly, annual or seasonal means, anomalies or a trend"},
+    {"ID_SPINCTRL2", "First of the 30 years whose values make the normal of the anomalies"},
+    {"ID_BUTTON3", "Add the chosen summary of each selected data source to the chart"},
+    {"ID_SPINCTRL3", "How many consecutive values the running mean takes"},
 };
 
 template <std::size_t N> void AddTips(wxWindow* panel, const Tip (&tips)[N])

@@ -17,7 +17,12 @@
 #include <cairo.h>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/menu.h>
@@ -349,6 +354,29 @@ TEST_F(WorkKeptTest, EmptyChartSaysWhatToDoNext)
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(wxID_UNDO)})
         EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(id)) << id;
+}
+
+/// The controls under `window` that a user sets or clicks, with no tooltip.
+void ControlsWithoutTooltip(wxWindow* window, std::vector<std::string>& missing)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        const bool option = dynamic_cast<wxSpinCtrl*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+                            dynamic_cast<wxDatePickerCtrl*>(child) || dynamic_cast<wxButton*>(child) ||
+                            dynamic_cast<wxChoice*>(child) || dynamic_cast<wxListBox*>(child) ||
+                            dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxSpinCtrlDouble*>(child);
+        if (option && child->GetToolTipText().empty())
+            missing.push_back(std::string(window->GetName().utf8_string()) + "/" + child->GetName().utf8_string() +
+                              " \"" + child->GetLabel().utf8_string() + "\"");
+        ControlsWithoutTooltip(child, missing);
+    }
+}
+
+TEST_F(WorkKeptTest, EveryOptionControlSaysWhatItDoes)
+{
+    std::vector<std::string> missing;
+    ControlsWithoutTooltip(frame, missing);
+    EXPECT_EQ(missing, std::vector<std::string>());
 }
 
 } // namespace
