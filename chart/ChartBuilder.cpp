@@ -158,7 +158,9 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
     dateAxis->SetDateFormat(settings.showDays ? "%Y-%m-%d" : "%Y-%m");
     dateAxis->SetLabelCount(static_cast<std::size_t>(std::max(0, settings.xLabelCount)));
     double timeLow = 0, timeHigh = 0;
-    if (VisibleTimeWindow(series, settings, hidden, timeLow, timeHigh))
+    // With every series hidden the time axis keeps the span it would have with them shown.
+    if (VisibleTimeWindow(series, settings, hidden, timeLow, timeHigh) ||
+        VisibleTimeWindow(series, settings, HiddenKeys(), timeLow, timeHigh))
         dateAxis->SetFixedBounds(timeLow, timeHigh);
 
     auto valueAxis = std::make_unique<NumberAxis>(AXIS_LEFT);

@@ -116,7 +116,7 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     auto* yearsLabel = new wxStaticText(this, wxID_ANY, _("Years"), wxDefaultPosition, wxDefaultSize,
                                         wxALIGN_RIGHT, "wxID_ANY");
     yearsRow->Add(yearsLabel, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    yearsSpin = new wxSpinCtrl(this, ID_SPINCTRL1, "1", wxDefaultPosition, wxSize(100, -1), 0, 1, 100, 1,
+    yearsSpin = new wxSpinCtrl(this, ID_SPINCTRL1, "1", wxDefaultPosition, wxDefaultSize, 0, 1, 100, 1,
                                "ID_SPINCTRL1");
     yearsRow->Add(yearsSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     averageBox->Add(yearsRow, 0, wxALL | wxEXPAND, 5);

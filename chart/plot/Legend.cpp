@@ -239,3 +239,12 @@ std::optional<std::size_t> Legend::SerieAt(const wxPoint2DDouble& point) const
             return entry.serie;
     return std::nullopt;
 }
+
+std::optional<wxRect2DDouble> Legend::GetEntryRect(std::size_t serie) const
+{
+    for (const Entry& entry : entries_)
+        if (!entry.more && entry.serie == serie)
+            return wxRect2DDouble(origin_.m_x + entry.at.m_x, origin_.m_y + entry.at.m_y, entry.at.m_width,
+                                  entry.at.m_height);
+    return std::nullopt;
+}

@@ -37,7 +37,7 @@ public:
     /// Largest shares of the plot's room the legend may take: rows under the plot at most
     /// this share of its height, columns beside it at most this share of its width.
     static constexpr double kMaxHeightShare = 0.25;
-    static constexpr double kMaxWidthShare = 0.30;
+    static constexpr double kMaxWidthShare = 0.28;
 
     /// Places the legend of `dataset` in `room`, which shrinks to what is left for the plot;
     /// the legend's rectangle comes back (empty without series).
@@ -48,6 +48,8 @@ public:
     /// The serie whose entry was drawn at `point` by the last Draw; none elsewhere and on
     /// the "+N more" entry.
     std::optional<std::size_t> SerieAt(const wxPoint2DDouble& point) const;
+    /// Where the entry of `serie` was drawn by the last Draw; none when it has no entry.
+    std::optional<wxRect2DDouble> GetEntryRect(std::size_t serie) const;
     /// How many series the last arrangement left out behind "+N more".
     std::size_t GetFoldedCount() const { return folded_; }
 

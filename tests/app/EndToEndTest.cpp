@@ -206,7 +206,7 @@ TEST_F(EndToEndTest, FromNewDatabaseToChartAndTable)
         // Every station of the county, daily, and one of them monthly beside it; the pointer
         // on the chart, so that the readout shows.
         const char* width = std::getenv("TUNDRAVIK_SCREENSHOT_WIDTH");
-        frame->SetSize(width ? std::atoi(width) : 1280, 800);
+        frame->SetSize(width ? std::atoi(width) : 1600, 800);
         std::set<std::string> stations;
         for (unsigned county = 0; county < select->countyChoice->GetCount(); ++county)
         {
