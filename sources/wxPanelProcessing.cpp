@@ -142,7 +142,7 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     summaryBox->Add(normalRow, 0, wxEXPAND);
     auto* firstYearRow = new wxBoxSizer(wxHORIZONTAL);
     firstYearRow->Add(new wxStaticText(this, wxID_ANY, _("First year")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    normalFromSpin = new wxSpinCtrl(this, ID_SPINCTRL2, "1991", wxDefaultPosition, wxSize(100, -1), 0, 1,
+    normalFromSpin = new wxSpinCtrl(this, ID_SPINCTRL2, "1991", wxDefaultPosition, wxDefaultSize, 0, 1,
                                     9999 - DataSource::kNormalYears + 1, 1991, "ID_SPINCTRL2");
     normalFromSpin->Enable(false);
     firstYearRow->Add(normalFromSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -158,7 +158,7 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
                                      wxDefaultValidator, "ID_BUTTON4");
     runningMeanButton->SetToolTip(_("Centred mean of this many monthly, seasonal or annual values"));
     meanRow->Add(runningMeanButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    countSpin = new wxSpinCtrl(this, ID_SPINCTRL3, "5", wxDefaultPosition, wxSize(100, -1), 0, 2, 1200, 5,
+    countSpin = new wxSpinCtrl(this, ID_SPINCTRL3, "5", wxDefaultPosition, wxDefaultSize, 0, 2, 1200, 5,
                                "ID_SPINCTRL3");
     meanRow->Add(countSpin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     meanBox->Add(meanRow, 0, wxALL | wxEXPAND, 5);
@@ -180,6 +180,19 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddSummaryClick, this, ID_BUTTON3);
     Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddRunningMeanClick, this, ID_BUTTON4);
     Bind(wxEVT_CHOICE, &wxPanelProcessing::OnNormalChoice, this, ID_CHOICE2);
+    // Names with a trend's figures run long: the whole names of the chosen entries show on hover.
+    Bind(
+        wxEVT_LISTBOX,
+        [this](wxCommandEvent&)
+        {
+            wxArrayInt selected;
+            sourceList->GetSelections(selected);
+            wxString names;
+            for (int index : selected)
+                names += (names.empty() ? "" : "\n") + sourceList->GetString(index);
+            sourceList->SetToolTip(names);
+        },
+        ID_LISTBOX1);
     Bind(wxEVT_PAINT, &wxPanelProcessing::OnSourcesChanged, this);
 
     DataSources::Get().AddListener(this);

@@ -97,13 +97,22 @@ ClimateSteps MonthlyMeans(const obTimeSeries& daily)
         std::uint32_t days = 0; // bit d-1 set when day d has a value
     };
     std::map<int, Month> months;
+    int current = 0;
+    Month* filling = nullptr;
+    StoredDayCalendar calendar;
     for (const obPoint& point : daily)
     {
-        const LocalDate date = LocalDateOfStoredDay(point.x);
-        Month& month = months[date.year * 12 + date.monthIndex];
-        month.sum += point.y;
-        ++month.points;
-        month.days |= 1u << (date.day - 1);
+        // Points come in day order: the month changes about once in thirty points.
+        const LocalDate date = calendar.date(point.x);
+        const int number = date.year * 12 + date.monthIndex;
+        if (filling == nullptr || number != current)
+        {
+            current = number;
+            filling = &months[number];
+        }
+        filling->sum += point.y;
+        ++filling->points;
+        filling->days |= 1u << (date.day - 1);
     }
     if (months.empty())
         return EmptyMonths(0, -1);
@@ -133,9 +142,10 @@ ClimateSteps MonthlyMeans(const obTimeSeries& daily)
 ClimateSteps MonthlyValues(const obTimeSeries& monthly)
 {
     std::map<int, obPoint> months;
+    StoredDayCalendar calendar;
     for (const obPoint& point : monthly)
     {
-        const LocalDate date = LocalDateOfStoredDay(point.x);
+        const LocalDate date = calendar.date(point.x);
         months.emplace(date.year * 12 + date.monthIndex, point); // the first of a month counts
     }
     if (months.empty())
@@ -163,7 +173,7 @@ ClimateSteps AnnualMeans(const ClimateSteps& monthly)
         for (int month = 0; month < 12; ++month)
             sum += MonthValue(monthly, year * 12 + month); // NaN stays NaN
         annual.values.push_back(sum / 12);
-        annual.x.push_back(LocalMomentDayNumber(1, 6, year, 0));
+        annual.x.push_back(MidYearDayNumber(year));
     }
     return annual;
 }

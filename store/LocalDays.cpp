@@ -1,7 +1,13 @@
 #include "LocalDays.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -24,6 +30,95 @@ long DaysSinceEpoch(int day, int monthIndex, int year)
 
 } // namespace
 
+/// What this process has worked out for the time zone in use: the UTC offset at the start of
+/// each UTC day, and monthly day numbers. A change of TZ starts it afresh.
+struct ZoneMemo
+{
+    std::string zone;
+    std::int64_t firstDay = 0;                         ///< UTC day of dayOffsets[0]
+    std::vector<long> dayOffsets;                      ///< seconds east of UTC at each day's start
+    std::unordered_map<int, double> monthMiddles;      ///< by year * 12 + month index
+    std::unordered_map<int, double> midYears;          ///< 1 July of each year
+};
+
+namespace
+{
+
+ZoneMemo& Memo()
+{
+    static ZoneMemo memo = []
+    {
+        ZoneMemo none;
+        none.zone = "\x01 not yet asked";
+        return none;
+    }();
+    const char* zone = std::getenv("TZ");
+    const std::string now = zone != nullptr ? std::string("=") + zone : std::string();
+    if (now != memo.zone)
+    {
+        memo = ZoneMemo();
+        memo.zone = now;
+        tzset();
+    }
+    return memo;
+}
+
+long OffsetAt(std::time_t instant)
+{
+    std::tm local{};
+    localtime_r(&instant, &local);
+    return local.tm_gmtoff;
+}
+
+constexpr long kUnknown = std::numeric_limits<long>::min();
+// Days the memo spans at most (four centuries); days further out are asked each time.
+constexpr std::int64_t kMemoDays = 146097;
+
+/// The UTC offset at the start of a UTC day, asked of the C library once per day and zone.
+long OffsetAtStartOf(ZoneMemo& memo, std::int64_t day)
+{
+    std::vector<long>& offsets = memo.dayOffsets;
+    if (offsets.empty())
+    {
+        memo.firstDay = day;
+        offsets.assign(1, kUnknown);
+    }
+    const std::int64_t first = std::min(memo.firstDay, day);
+    const std::int64_t last = std::max(memo.firstDay + static_cast<std::int64_t>(offsets.size()) - 1, day);
+    if (last - first >= kMemoDays)
+        return OffsetAt(static_cast<std::time_t>(day * 86400));
+    if (day < memo.firstDay)
+    {
+        offsets.insert(offsets.begin(), static_cast<std::size_t>(memo.firstDay - day), kUnknown);
+        memo.firstDay = day;
+    }
+    else if (day - memo.firstDay >= static_cast<std::int64_t>(offsets.size()))
+    {
+        offsets.resize(static_cast<std::size_t>(day - memo.firstDay + 1), kUnknown);
+    }
+    long& offset = offsets[static_cast<std::size_t>(day - memo.firstDay)];
+    if (offset == kUnknown)
+        offset = OffsetAt(static_cast<std::time_t>(day * 86400));
+    return offset;
+}
+
+/// Days since 1970-01-01 as a calendar date.
+LocalDate CivilDate(std::int64_t days)
+{
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    return LocalDate{year, month - 1, day};
+}
+
+} // namespace
+
 int DaysOfMonth(int monthIndex, int year)
 {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -32,7 +127,6 @@ int DaysOfMonth(int monthIndex, int year)
 
 double LocalMomentDayNumber(int day, int monthIndex, int year, int hour)
 {
-    tzset();
     double jd;
     if (year >= 1970 && year <= 2037)
     {
@@ -48,6 +142,7 @@ double LocalMomentDayNumber(int day, int monthIndex, int year, int hour)
     else
     {
         // Outside those years only the standard offset counts, without summer time.
+        tzset();
         jd = kUnixEpochJulianDay + DaysSinceEpoch(day, monthIndex, year) + (hour * 3600.0 + timezone) / 86400.0;
     }
     return static_cast<double>(static_cast<std::int64_t>(jd * 1000.0)) / 1000.0;
@@ -55,13 +150,41 @@ double LocalMomentDayNumber(int day, int monthIndex, int year, int hour)
 
 double MonthMiddleDayNumber(int monthIndex, int year)
 {
+    ZoneMemo& memo = Memo();
+    const auto known = memo.monthMiddles.find(year * 12 + monthIndex);
+    if (known != memo.monthMiddles.end())
+        return known->second;
     const double half = DaysOfMonth(monthIndex, year) * 0.5;
     const int day = static_cast<int>(half);
     const int hour = static_cast<int>((half - day) * 24);
-    return LocalMomentDayNumber(day, monthIndex, year, hour);
+    const double jd = LocalMomentDayNumber(day, monthIndex, year, hour);
+    memo.monthMiddles.emplace(year * 12 + monthIndex, jd);
+    return jd;
+}
+
+double MidYearDayNumber(int year)
+{
+    ZoneMemo& memo = Memo();
+    const auto known = memo.midYears.find(year);
+    if (known != memo.midYears.end())
+        return known->second;
+    const double jd = LocalMomentDayNumber(1, 6, year, 0);
+    memo.midYears.emplace(year, jd);
+    return jd;
 }
 
 LocalDate LocalDateOfStoredDay(double jd)
+{
+    return StoredDayCalendar().date(jd);
+}
+
+StoredDayCalendar::StoredDayCalendar()
+    : memo_(&Memo()), day_(std::numeric_limits<long long>::min()), startOffset_(0), endOffset_(0),
+      localDay_(std::numeric_limits<long long>::min())
+{
+}
+
+LocalDate StoredDayCalendar::date(double jd)
 {
     // Whole milliseconds, the latest the stored number can stand for less the last one, then
     // whole seconds toward the past.
@@ -69,8 +192,23 @@ LocalDate LocalDateOfStoredDay(double jd)
     std::int64_t seconds = milliseconds / 1000;
     if (milliseconds % 1000 < 0)
         --seconds;
-    const std::time_t instant = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&instant, &local);
-    return LocalDate{local.tm_year + 1900, local.tm_mon, local.tm_mday};
+    // The C library's local time, asked once per UTC day: a day whose offset at its start and
+    // at its end agree has that offset throughout; any other is asked about the instant itself.
+    const std::int64_t utcDay = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    if (utcDay != day_)
+    {
+        startOffset_ = utcDay == day_ + 1 ? endOffset_ : OffsetAtStartOf(*memo_, utcDay);
+        endOffset_ = OffsetAtStartOf(*memo_, utcDay + 1);
+        day_ = utcDay;
+    }
+    const long offset = startOffset_ == endOffset_ ? startOffset_ : OffsetAt(static_cast<std::time_t>(seconds));
+    const std::int64_t local = seconds + offset;
+    const std::int64_t localDay = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    // The day after the last one asked for is that date plus one.
+    if (localDay == localDay_ + 1 && localDate_.day < DaysOfMonth(localDate_.monthIndex, localDate_.year))
+        ++localDate_.day;
+    else if (localDay != localDay_)
+        localDate_ = CivilDate(localDay);
+    localDay_ = localDay;
+    return localDate_;
 }

@@ -15,6 +15,9 @@ int DaysOfMonth(int monthIndex, int year);
 /// Where an imported monthly value sits: half the month's days, the remaining half day as hours.
 double MonthMiddleDayNumber(int monthIndex, int year);
 
+/// Where a value of a whole year sits: 1 July 00:00 local time.
+double MidYearDayNumber(int year);
+
 /// A local calendar date.
 struct LocalDate
 {
@@ -26,3 +29,22 @@ struct LocalDate
 /// The local date a stored day number stands for, as the chart's table writes it: storing cut
 /// off up to 0.001 day, so the latest instant the number can stand for gives the date.
 LocalDate LocalDateOfStoredDay(double jd);
+
+struct ZoneMemo;
+
+/// LocalDateOfStoredDay for many day numbers in a row, in the time zone in use when it was
+/// made: neighbouring days cost no more than a little arithmetic each.
+class StoredDayCalendar
+{
+public:
+    StoredDayCalendar();
+    LocalDate date(double jd);
+
+private:
+    ZoneMemo* memo_;
+    long long day_;    ///< the UTC day whose offsets are at hand
+    long startOffset_; ///< seconds east of UTC at its start
+    long endOffset_;   ///< and at the start of the next
+    long long localDay_; ///< the local day last asked for, days since 1970-01-01
+    LocalDate localDate_;
+};

@@ -6,9 +6,9 @@
 
 #include <sqlite3.h>
 
-bool read_points(sqlDatabase* database, const std::string& select, obTimeSeries& series)
+bool read_points(sqlDatabase* database, const std::string& select, sqlPrepared::Reuse reuse, obTimeSeries& series)
 {
-    const sqlPrepared statement(database, select, sqlPrepared::KEEP);
+    const sqlPrepared statement(database, select, reuse);
     sqlite3_stmt* rows = statement.get();
     if (rows == nullptr)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sqlPrepared.h"
+
 #include <string>
 
 class obTimeSeries;
@@ -7,6 +9,7 @@ class sqlDatabase;
 
 /// Appends the points of a two-column SELECT (day number, value) in the order it returns them.
 /// A day number or value that is not a stored real reads as 0, as a record loaded from the row
-/// would hold it; a value not above -273.15 is missing and adds no point. The statement is kept on the connection for the next read of
-/// the same text. False when the text cannot be prepared or a step fails.
-bool read_points(sqlDatabase* database, const std::string& select, obTimeSeries& series);
+/// would hold it; a value not above -273.15 is missing and adds no point. With KEEP the statement
+/// stays on the connection for the next read of the same text. False when the text cannot be
+/// prepared or a step fails.
+bool read_points(sqlDatabase* database, const std::string& select, sqlPrepared::Reuse reuse, obTimeSeries& series);

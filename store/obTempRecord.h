@@ -125,16 +125,19 @@ public:
         {
             return series.size() > 0;
         }
-        // Rows come in the order of the per-row reads they replace: by the JD key's index, or
-        // by row id in a table made elsewhere without that key. A column the table lacks reads
-        // as 0, as the record it would load holds it.
+        // Points come in day-number order through the JD key's index; a table made elsewhere
+        // without that key gives them in row-id order, as loading its records one by one does.
+        // A column the table lacks reads as 0, as the record it would load holds it.
         const sqlColumn* jd = table->columns().find("JD");
         const bool keyed = jd != nullptr && jd->key() == 1;
         const std::string value = table->columns().find(column) != nullptr ? column : "0.0";
+        // The whole table is what the registry reads, again and again: that text is kept on the
+        // connection. A bounded read is made once.
+        const std::string bounds = where_text(from_jd, to_jd);
         read_points(database,
                     "SELECT " + std::string(jd != nullptr ? "JD" : "0.0") + ", " + value + " FROM " + table->name() +
-                        where_text(from_jd, to_jd) + (keyed ? " ORDER BY JD;" : " ORDER BY ROWID;"),
-                    series);
+                        bounds + (keyed ? " ORDER BY JD;" : " ORDER BY ROWID;"),
+                    bounds.empty() ? sqlPrepared::KEEP : sqlPrepared::ONCE, series);
         return series.size() > 0;
     }
 
