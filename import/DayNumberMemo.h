@@ -8,9 +8,11 @@
 
 #include "ImportSummary.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class DayNumberMemo
 {
@@ -21,20 +23,42 @@ public:
         ImportSummary::Date date;
     };
 
-    /// The day of a daily row's "Date" attribute text, as the report wrote it.
-    const Day& Daily(const char* text) { return Find(daily_, text, false); }
+    /// The day of a daily row's "Date" attribute text, as the report wrote it; the answer
+    /// holds until the next lookup.
+    const Day& Daily(const char* text) { return daily_.Find(text, false); }
     /// The month of a monthly row's "Month" attribute text.
-    const Day& Monthly(const char* text) { return Find(monthly_, text, true); }
+    const Day& Monthly(const char* text) { return monthly_.Find(text, true); }
     void Clear();
 
     /// Works the date text out without the memo.
     static Day Compute(const char* text, bool monthly);
 
 private:
-    using Memo = std::unordered_map<std::string, Day>;
-    const Day& Find(Memo& memo, const char* text, bool monthly);
+    // Looked up once per row. Date texts are short, so each is kept in place as its own key,
+    // and a report lists the same dates in the same order for every station: the entry after
+    // the last one found is tried first, so that most lookups read the next few bytes of
+    // memory. Otherwise an open index finds it; texts too long to keep in place go to a map.
+    class Table
+    {
+    public:
+        const Day& Find(const char* text, bool monthly);
+        void Clear();
 
-    Memo daily_;
-    Memo monthly_;
-    std::string key_; // reused, so that a lookup allocates nothing
+    private:
+        struct Entry
+        {
+            std::uint64_t key[2];
+            Day day;
+        };
+        std::size_t Home(const std::uint64_t* key) const;
+        void Index(std::uint32_t entry);
+
+        std::vector<Entry> entries_;
+        std::vector<std::uint32_t> index_; // entry number + 1; 0 for a free slot
+        std::size_t last_ = 0;
+        std::unordered_map<std::string, Day> long_;
+    };
+
+    Table daily_;
+    Table monthly_;
 };

@@ -42,8 +42,11 @@ std::string ImportSummary::Text() const
     std::string text = Count(stations, "station", "stations") + ", " + Count(values, "value", "values");
     if (values > 0)
         text += " from " + DateText(first) + " to " + DateText(last);
-    text += ", " + Count(duplicates, "duplicate", "duplicates") + " refused, " +
-            Count(invalidDates, "row", "rows") + " skipped for an invalid date";
+    // Refusals only when there were any: the line has to fit a status bar.
+    if (duplicates > 0)
+        text += ", " + Count(duplicates, "duplicate", "duplicates") + " refused";
+    if (invalidDates > 0)
+        text += ", " + Count(invalidDates, "row", "rows") + " skipped for an invalid date";
     return text;
 }
 

@@ -42,16 +42,6 @@ std::optional<double> CellValue(const pugi::xml_node& cell)
     return value;
 }
 
-} // namespace
-
-int wxImportXml::StationElements(const pugi::xml_node& table)
-{
-    int count = 0;
-    for (const pugi::xml_node& station : table.children("St.no"))
-        count += station.type() == pugi::node_element ? 1 : 0;
-    return count;
-}
-
 // Goes through the observations of one "St.no" element and hands every row with at least one
 // value to `save`, which answers false when the import must end (the store failed for real,
 // or the progress asked to stop).
@@ -99,6 +89,16 @@ bool ImportRows(const pugi::xml_node& station, const wxImportXml::Components& co
             return false;
     }
     return true;
+}
+
+} // namespace
+
+int wxImportXml::StationElements(const pugi::xml_node& table)
+{
+    int count = 0;
+    for (const pugi::xml_node& station : table.children("St.no"))
+        count += station.type() == pugi::node_element ? 1 : 0;
+    return count;
 }
 
 bool wxImportXml::ImportDailyTable(const pugi::xml_node& table, const Components& components)

@@ -1,10 +1,13 @@
-// Imports a generated 10-station x 30-year daily report through the importer and, in the
-// same run, through a minimal direct loop (streaming expat parser, one prepared INSERT per
-// table, one transaction per station). Prints rows per second of both, their ratio, and
-// peak memory against the report's size.
+// Imports generated daily reports (10 and 50 stations x 30 years) through the importer and, in
+// the same run, through a lean importer written straight on expat and SQLite's C API, the way
+// a careful engineer would write one without this program's code: a streaming parser, one
+// prepared INSERT per table, one transaction per station, and its own day numbers from
+// mktime, worked out once per distinct date text. Each runs with TZ unset, as users run the
+// program, and with TZ=Europe/Oslo. Also measured: the lean importer calling mktime for every
+// row (what the memo saves), the importer with a progress sink that counts its calls, peak
+// memory against the report's size, and how a "billion laughs" file is refused.
 
 #include "BenchFile.h"
-#include "DayNumber.h"
 #include "ReportGenerator.h"
 #include "wxImportXml.h"
 
@@ -14,15 +17,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <expat.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <wx/log.h>
 
 #include "obFactory.h"
 
@@ -40,16 +45,24 @@ long StatusKiB(const char* field)
     return -1;
 }
 
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
 struct Outcome
 {
-    double seconds = 0;
+    double seconds = 1e9;
+    double cpuSeconds = 1e9;
     long peakKiB = 0;
-    long baseKiB = 0;
+    long calls = 0;
 };
 
-// Runs `work` in a child process, so that memory freed by an earlier run does not hide the
-// peak of this one.
-template <class Work> Outcome Measure(Work&& work)
+// Runs `work` in a child process under time zone `zone` (null: TZ unset), so that memory
+// freed by an earlier run does not hide the peak of this one and no run sees another's zone.
+template <class Work> Outcome Measure(const char* zone, Work&& work)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -58,10 +71,16 @@ template <class Work> Outcome Measure(Work&& work)
     if (child == 0)
     {
         close(channel[0]);
+        if (zone)
+            setenv("TZ", zone, 1);
+        else
+            unsetenv("TZ");
+        tzset();
         Outcome outcome;
-        outcome.baseKiB = StatusKiB("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
-        work();
+        const double cpuStart = CpuSeconds();
+        outcome.calls = work();
+        outcome.cpuSeconds = CpuSeconds() - cpuStart;
         outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         outcome.peakKiB = StatusKiB("VmHWM:");
         const ssize_t written = write(channel[1], &outcome, sizeof outcome);
@@ -91,11 +110,11 @@ void Exec(sqlite3* db, const std::string& sql)
     }
 }
 
-// The direct loop: what the import does, with nothing between the parser and SQLite.
-class DirectLoop
+// The lean importer: nothing between the parser and SQLite.
+class LeanImporter
 {
 public:
-    explicit DirectLoop(const std::string& database)
+    LeanImporter(const std::string& database, bool memo) : memo_(memo)
     {
         db_ = bench::open_direct(database);
         Exec(db_,
@@ -104,7 +123,7 @@ public:
         sqlite3_prepare_v2(db_, "INSERT INTO obStation VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);", -1, &station_,
                            nullptr);
     }
-    ~DirectLoop()
+    ~LeanImporter()
     {
         sqlite3_finalize(station_);
         sqlite3_finalize(day_);
@@ -115,8 +134,8 @@ public:
     {
         XML_Parser parser = XML_ParserCreate("UTF-8");
         XML_SetUserData(parser, this);
-        XML_SetElementHandler(parser, &DirectLoop::Start, &DirectLoop::End);
-        XML_SetCharacterDataHandler(parser, &DirectLoop::Text);
+        XML_SetElementHandler(parser, &LeanImporter::Start, &LeanImporter::End);
+        XML_SetCharacterDataHandler(parser, &LeanImporter::Text);
         std::ifstream in(path, std::ios::binary);
         char buffer[1 << 16];
         for (;;)
@@ -145,12 +164,35 @@ private:
 
     static void Start(void* self, const XML_Char* name, const XML_Char** attributes)
     {
-        static_cast<DirectLoop*>(self)->OnStart(name, attributes);
+        static_cast<LeanImporter*>(self)->OnStart(name, attributes);
     }
-    static void End(void* self, const XML_Char* name) { static_cast<DirectLoop*>(self)->OnEnd(name); }
+    static void End(void* self, const XML_Char* name) { static_cast<LeanImporter*>(self)->OnEnd(name); }
     static void Text(void* self, const XML_Char* text, int length)
     {
-        static_cast<DirectLoop*>(self)->text_.append(text, length);
+        static_cast<LeanImporter*>(self)->text_.append(text, length);
+    }
+
+    // Local midnight of the day as a Julian day number, truncated to three decimals.
+    static double DayNumber(const char* date)
+    {
+        std::tm local{};
+        local.tm_mday = std::atoi(date);
+        local.tm_mon = std::atoi(date + 3) - 1;
+        local.tm_year = std::atoi(date + 6) - 1900;
+        local.tm_isdst = -1;
+        const double jd = static_cast<double>(std::mktime(&local)) / 86400.0 + 2440587.5;
+        return std::trunc(jd * 1000.0) / 1000.0;
+    }
+
+    double DayNumberOf(const char* date)
+    {
+        if (!memo_)
+            return DayNumber(date);
+        key_.assign(date);
+        const auto known = days_.find(key_);
+        if (known != days_.end())
+            return known->second;
+        return days_.emplace(key_, DayNumber(date)).first->second;
     }
 
     void OnStart(const char* name, const char** attributes)
@@ -178,9 +220,8 @@ private:
         else if (depth_ == 4 && table_ == "DAILY_VALUES")
         {
             const char* date = Attribute(attributes, "Date");
-            jd_ = std::strlen(date) >= 10
-                      ? DailyDayNumber(std::atoi(date), std::atoi(date + 3) - 1, std::atoi(date + 6))
-                      : std::nullopt;
+            valid_ = std::strlen(date) >= 10;
+            jd_ = valid_ ? DayNumberOf(date) : 0;
             std::fill(std::begin(values_), std::end(values_), -9999.0);
             empty_ = true;
         }
@@ -192,7 +233,7 @@ private:
             Cell(name);
         else if (depth_ == 4 && table_ == "STATIONS")
             fields_[name] = text_;
-        else if (depth_ == 4 && table_ == "DAILY_VALUES" && jd_ && !empty_)
+        else if (depth_ == 4 && table_ == "DAILY_VALUES" && valid_ && !empty_)
             InsertDay();
         else if (depth_ == 3 && table_ == "STATIONS")
             InsertStation();
@@ -222,7 +263,7 @@ private:
 
     void InsertDay()
     {
-        sqlite3_bind_double(day_, 1, *jd_);
+        sqlite3_bind_double(day_, 1, jd_);
         for (int i = 0; i < 3; ++i)
             sqlite3_bind_double(day_, i + 2, values_[i]);
         sqlite3_step(day_);
@@ -244,6 +285,7 @@ private:
         sqlite3_reset(station_);
     }
 
+    bool memo_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* station_ = nullptr;
     sqlite3_stmt* day_ = nullptr;
@@ -252,90 +294,198 @@ private:
     std::string text_;
     int stno_ = 0;
     std::map<std::string, std::string> fields_;
-    std::optional<double> jd_;
+    std::unordered_map<std::string, double> days_;
+    std::string key_;
+    bool valid_ = false;
+    double jd_ = 0;
     double values_[3] = {};
     bool empty_ = true;
 };
 
-long CountDays(const std::string& database)
+// Counts the importer's progress calls and always lets it go on.
+class CountingProgress : public ImportProgress
+{
+public:
+    bool Update(const ImportPosition&) override
+    {
+        ++calls;
+        return true;
+    }
+    long calls = 0;
+};
+
+long Import(const std::string& database, const std::string& report, ImportProgress* progress)
+{
+    obFactory::instance().open(database);
+    wxImportXml importer;
+    importer.SetProgress(progress, ImportPosition());
+    if (!importer.Import(obFactory::instance().database(), report))
+        std::fprintf(stderr, "import failed: %s%s\n", importer.GetError().c_str(),
+                     importer.GetReadError().c_str());
+    obFactory::instance().close();
+    return 0;
+}
+
+// Every day number and value of every station, to compare the two databases by.
+std::string Checksum(const std::string& database, int stations)
 {
     sqlite3* db = nullptr;
     sqlite3_open(database.c_str(), &db);
     long rows = 0;
-    for (int i = 0; i < 10; ++i)
+    double sum = 0;
+    for (int i = 0; i < stations; ++i)
     {
-        sqlite3_stmt* count = nullptr;
-        const std::string sql = "SELECT count(*) FROM obTempDay_" + std::to_string(GeneratedStationNumber(i));
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &count, nullptr) == SQLITE_OK &&
-            sqlite3_step(count) == SQLITE_ROW)
-            rows += sqlite3_column_int64(count, 0);
-        sqlite3_finalize(count);
+        sqlite3_stmt* query = nullptr;
+        const std::string sql = "SELECT count(*), total(JD * 7 + TAM + TAN * 3 + TAX * 5) FROM obTempDay_" +
+                                std::to_string(GeneratedStationNumber(i));
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+        {
+            rows += sqlite3_column_int64(query, 0);
+            sum += sqlite3_column_double(query, 1);
+        }
+        sqlite3_finalize(query);
     }
     sqlite3_close(db);
-    return rows;
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld rows, %.6f", rows, sum);
+    return text;
 }
 
-} // namespace
-
-int main()
+struct Variant
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tundravik-bench-import-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const char* name;
+    int kind; // 0 lean with memo, 1 lean per row, 2 importer, 3 importer with progress
+};
+
+const Variant variants[] = {
+    {"lean expat importer (reference)", 0},
+    {"lean importer, mktime every row", 1},
+    {"importer", 2},
+    {"importer with a progress sink", 3},
+};
+
+bool Compare(const std::filesystem::path& folder, int stations, int years, int rounds)
+{
     const std::string report = (folder / "daily.xml").string();
     ReportOptions options;
-    options.stations = 10;
-    options.years = 30;
+    options.stations = stations;
+    options.years = years;
     long rows = 0;
     {
         std::ofstream out(report, std::ios::binary);
         rows = WriteReport(out, options);
     }
     const double megabytes = std::filesystem::file_size(report) / 1048576.0;
-    std::printf("report: %ld rows, %.1f MB (10 stations x 30 years, daily)\n", rows, megabytes);
-
-    Outcome importBest, directBest;
-    importBest.seconds = directBest.seconds = 1e9;
-    long importRows = 0, directRows = 0;
-    for (int round = 0; round < 3; ++round)
+    bool met = true;
+    for (const char* zone : {static_cast<const char*>(nullptr), "Europe/Oslo"})
     {
-        const std::string direct = (folder / ("direct" + std::to_string(round) + ".clo")).string();
-        const Outcome d = Measure([&] { DirectLoop(direct).Run(report); });
-        directRows = CountDays(direct);
-        const std::string imported = (folder / ("import" + std::to_string(round) + ".clo")).string();
-        const Outcome i = Measure(
-            [&]
+        std::printf("\n%d stations x %d years, daily: %ld rows, %.1f MB; TZ %s\n", stations, years, rows,
+                    megabytes, zone ? zone : "unset");
+        Outcome best[4];
+        std::string sums[4];
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (const Variant& variant : variants)
             {
-                obFactory::instance().open(imported);
-                wxImportXml importer;
-                if (!importer.Import(obFactory::instance().database(), report))
-                    std::fprintf(stderr, "import failed: %s\n", importer.GetError().c_str());
-                obFactory::instance().close();
-            });
-        importRows = CountDays(imported);
-        if (d.seconds < directBest.seconds)
-            directBest = d;
-        if (i.seconds < importBest.seconds)
-            importBest = i;
+                const std::string database =
+                    (folder / ("v" + std::to_string(variant.kind) + ".clo")).string();
+                std::filesystem::remove(database);
+                const Outcome outcome =
+                    Measure(zone,
+                            [&]() -> long
+                            {
+                                if (variant.kind < 2)
+                                {
+                                    LeanImporter(database, variant.kind == 0).Run(report);
+                                    return 0;
+                                }
+                                CountingProgress progress;
+                                Import(database, report, variant.kind == 3 ? &progress : nullptr);
+                                return progress.calls;
+                            });
+                sums[variant.kind] = Checksum(database, stations);
+                Outcome& kept = best[variant.kind];
+                kept.seconds = std::min(kept.seconds, outcome.seconds);
+                kept.cpuSeconds = std::min(kept.cpuSeconds, outcome.cpuSeconds);
+                kept.peakKiB = std::max(kept.peakKiB, outcome.peakKiB);
+                kept.calls = outcome.calls;
+                std::filesystem::remove(database);
+            }
+        }
+        const Outcome& reference = best[0];
+        for (const Variant& variant : variants)
+        {
+            const Outcome& o = best[variant.kind];
+            std::printf(
+                "  %-32s %7.3f s (cpu %7.3f s)  ratio %5.2f (cpu %5.2f)  peak %6.1f MB = %4.1fx report",
+                variant.name, o.seconds, o.cpuSeconds, o.seconds / reference.seconds,
+                o.cpuSeconds / reference.cpuSeconds, o.peakKiB / 1024.0, o.peakKiB / 1024.0 / megabytes);
+            if (variant.kind == 3)
+                std::printf("  %ld progress calls", o.calls);
+            std::printf("\n");
+            if (sums[variant.kind] != sums[0])
+            {
+                std::printf("  ^ stored something else: %s against %s\n", sums[variant.kind].c_str(),
+                            sums[0].c_str());
+                met = false;
+            }
+        }
+        for (int kind : {2, 3})
+        {
+            const double ratio = best[kind].seconds / reference.seconds;
+            const double memory = best[kind].peakKiB / 1024.0 / megabytes;
+            std::printf("  %s: time %.2fx the reference (target <= 1.3): %s; peak memory %.2fx the report "
+                        "(target < 6): %s\n",
+                        variants[kind].name, ratio, ratio <= 1.3 ? "met" : "MISSED", memory,
+                        memory < 6 ? "met" : "MISSED");
+            met = met && ratio <= 1.3 && memory < 6;
+        }
     }
-    const double directRate = directRows / directBest.seconds;
-    const double importRate = importRows / importBest.seconds;
-    std::printf(
-        "direct expat loop: %ld rows in %.3f s = %.0f rows/s, peak RSS %.1f MB (%.1f MB above %.1f MB "
-        "before)\n",
-        directRows, directBest.seconds, directRate, directBest.peakKiB / 1024.0,
-        (directBest.peakKiB - directBest.baseKiB) / 1024.0, directBest.baseKiB / 1024.0);
-    std::printf(
-        "importer:          %ld rows in %.3f s = %.0f rows/s, peak RSS %.1f MB (%.1f MB above %.1f MB "
-        "before)\n",
-        importRows, importBest.seconds, importRate, importBest.peakKiB / 1024.0,
-        (importBest.peakKiB - importBest.baseKiB) / 1024.0, importBest.baseKiB / 1024.0);
-    const double ratio = directRate / importRate;
-    const double memory = importBest.peakKiB / 1024.0 / megabytes;
-    std::printf("time ratio importer/direct: %.2fx (target under 1.5x): %s\n", ratio,
-                ratio < 1.5 ? "met" : "MISSED");
-    std::printf("importer peak RSS / report size: %.2fx (target under 10x): %s\n", memory,
-                memory < 10 ? "met" : "MISSED");
+    return met;
+}
+
+// A document type whose entities double thirty times over: expanded, a few gigabytes.
+void BillionLaughs(const std::filesystem::path& folder)
+{
+    std::string bomb = "<?xml version='1.0'?>\n<!DOCTYPE report [\n<!ENTITY a0 'ha'>\n";
+    for (int i = 1; i < 30; ++i)
+        bomb += "<!ENTITY a" + std::to_string(i) + " '&a" + std::to_string(i - 1) + ";&a" +
+                std::to_string(i - 1) + ";'>\n";
+    bomb += "]>\n<report name='DAILY_VALUES'><n>&a29;</n></report>\n";
+    const std::string path = (folder / "laughs.xml").string();
+    std::ofstream(path, std::ios::binary) << bomb;
+    const std::string database = (folder / "laughs.clo").string();
+    const Outcome base = Measure(nullptr, []() -> long { return 0; });
+    const Outcome outcome = Measure(nullptr,
+                                    [&]() -> long
+                                    {
+                                        obFactory::instance().open(database);
+                                        wxLogNull refusalGoesToTheLog;
+                                        wxImportXml importer;
+                                        const bool imported =
+                                            importer.Import(obFactory::instance().database(), path);
+                                        obFactory::instance().close();
+                                        return imported ? 1 : 0;
+                                    });
+    std::printf("\nbillion laughs: %s in %.4f s, peak %.1f MB (%.1f MB above an empty run)\n",
+                outcome.calls ? "IMPORTED" : "refused", outcome.seconds, outcome.peakKiB / 1024.0,
+                (outcome.peakKiB - base.peakKiB) / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Each measured run sets its own zone: TZ unset as users run the program, then Oslo.
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tundravik-bench-import-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::printf("best of %d rounds; every ratio is against the reference in the same run\n", rounds);
+    bool met = Compare(folder, 10, 30, rounds);
+    met = Compare(folder, 50, 30, rounds) && met;
+    BillionLaughs(folder);
     std::filesystem::remove_all(folder);
-    return importRows == directRows ? 0 : 1;
+    return met ? 0 : 1;
 }

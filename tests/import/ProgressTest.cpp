@@ -222,10 +222,9 @@ TEST_F(ImportProgressTest, AMonthlySummaryNamesMonths)
                            "<M Month='11.1999'><TAM>1</TAM></M><M Month='02.2000'><TAM>1</TAM></M>"
                            "<M Month='13.2000'><TAM>1</TAM></M></St.no></table>"));
     RecordingProgress progress;
-    EXPECT_EQ(
-        Run(folder.file("monthly.xml"), progress).summary.Text(),
-        "0 stations, 2 values from 1999-11 to 2000-02, 0 duplicates refused, 1 row skipped for an invalid "
-        "date");
+    EXPECT_EQ(Run(folder.file("monthly.xml"), progress).summary.Text(),
+              "0 stations, 2 values from 1999-11 to 2000-02, 1 row skipped for an invalid "
+              "date");
 }
 
 } // namespace
