@@ -38,9 +38,13 @@ double Temperature(int station, int day)
     return 4.0 + station + 12.0 * std::sin(day * 2 * M_PI / 365.25) + (noise % 100) / 10.0 - 5.0;
 }
 
-/// The exporter's own path: the registry computes the series, then the table or the chart.
+std::string databasePath;
+
+/// The exporter's own path, as one run of it goes: the database opened, the registry computing
+/// the series (nothing kept from an earlier round), then the table or the chart.
 std::vector<const obTimeSeries*> Registry()
 {
+    obFactory::instance().open(databasePath);
     DataSources& registry = DataSources::Get();
     std::set<std::string> stations;
     for (int s = 0; s < kStations; ++s)
@@ -60,9 +64,11 @@ struct Column
     std::vector<double> x, y;
 };
 
-/// The lean read: one prepared SELECT per station's table with SQLite's C API.
-std::vector<Column> ReadDirect(sqlite3* db)
+/// The lean read: a connection of its own and one prepared SELECT per station's table with
+/// SQLite's C API.
+std::vector<Column> ReadDirect()
 {
+    sqlite3* db = bench::open_direct(databasePath);
     std::vector<Column> columns(kStations);
     for (int s = 0; s < kStations; ++s)
     {
@@ -79,13 +85,14 @@ std::vector<Column> ReadDirect(sqlite3* db)
         }
         sqlite3_finalize(statement);
     }
+    sqlite3_close(db);
     return columns;
 }
 
 /// The lean table: rows by local date in a map, numbers with to_chars, one write.
-std::size_t DirectCsv(sqlite3* db, const std::string& path)
+std::size_t DirectCsv(const std::string& path)
 {
-    const std::vector<Column> columns = ReadDirect(db);
+    const std::vector<Column> columns = ReadDirect();
     std::map<std::string, std::vector<double>> rows;
     for (int s = 0; s < kStations; ++s)
     {
@@ -127,9 +134,9 @@ std::size_t DirectCsv(sqlite3* db, const std::string& path)
 }
 
 /// The lean picture: the points as one polyline per station on a cairo surface.
-void DirectChart(sqlite3* db, cairo_surface_t* surface)
+void DirectChart(cairo_surface_t* surface)
 {
-    const std::vector<Column> columns = ReadDirect(db);
+    const std::vector<Column> columns = ReadDirect();
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
     for (const Column& column : columns)
         for (std::size_t i = 0; i < column.x.size(); ++i)
@@ -177,7 +184,7 @@ int main(int argc, char** argv)
     bench::StoreDailyStations(database, kStations, kDays,
                               [](int station, int day, obTempDayValues& values)
                               { values.tam = values.tan = values.tax = Temperature(station, day); });
-    sqlite3* direct = bench::open_direct(file.path());
+    databasePath = file.path();
     const std::string out = file.path() + ".out";
     ImageSize size;
     size.width = kWidth;
@@ -192,7 +199,7 @@ int main(int argc, char** argv)
                                                                                                      settings.dateHigh}),
                                                                error);
                                             });
-    const double csvLean = bench::median_ms(5, [&] { DirectCsv(direct, out); });
+    const double csvLean = bench::median_ms(5, [&] { DirectCsv(out); });
     std::vector<const obTimeSeries*> computed;
     const double registryOnly = bench::median_ms(5, [&] { computed = Registry(); });
     const double tableOnly = bench::median_ms(5, [&] { CsvTable(computed, DateWindow{}); });
@@ -213,7 +220,7 @@ int main(int argc, char** argv)
                                              [&]
                                              {
                                                  cairo_surface_t* surface = leanSurface();
-                                                 DirectChart(direct, surface);
+                                                 DirectChart(surface);
                                                  if (format == ImageFormat::Png)
                                                      cairo_surface_write_to_png(surface, out.c_str());
                                                  cairo_surface_destroy(surface);
@@ -226,7 +233,6 @@ int main(int argc, char** argv)
             [&] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight); });
 
     std::remove(out.c_str());
-    sqlite3_close(direct);
     DataSources::Get().Clear();
     obFactory::instance().close();
     return error.empty() ? 0 : 1;
