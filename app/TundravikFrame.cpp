@@ -87,6 +87,14 @@ wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxStrin
     return paths;
 }
 
+/// Whether a new file `path` can be made: its folder exists and takes new files.
+bool CanCreateIn(const std::string& path)
+{
+    const wxString folder = wxFileName(FilePathText(path)).GetPath();
+    const wxString where = folder.empty() ? wxString(".") : folder;
+    return wxFileName::DirExists(where) && wxFileName::IsDirWritable(where);
+}
+
 bool HasStations(sqlDatabase* database)
 {
     std::vector<sqlRef> stations;
@@ -338,6 +346,12 @@ void TundravikFrame::CreateDatabase(const std::string& path)
                     KeepWorkspace();
                     obFactory::instance().close();
                     std::remove(path.c_str());
+                }
+                else if (!CanCreateIn(path))
+                {
+                    // Told before the store lets go of the current database, which stays open.
+                    ShowMessage("Could not create database", path);
+                    return;
                 }
                 KeepWorkspace();
                 if (obFactory::instance().open(path) == nullptr)

@@ -330,6 +330,12 @@ TEST_F(WorkKeptTest, FailedOpenKeepsTheCurrentDatabaseOpenAndShown)
         EXPECT_EQ(DataSources::Get().SeriesCount(), 1u) << c.path;
         DataSources::Get().Clear();
     }
+    // A new database where none can be made: the current one stays as well.
+    const std::string nowhere = dir.file("no such folder/new.clo");
+    wxTEST_DIALOG(frame->CreateDatabase(nowhere), ExpectMessage("Could not create database", nowhere));
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Tundravik - " + good);
+    ASSERT_NE(obFactory::instance().database(), nullptr);
+    EXPECT_EQ(obFactory::instance().database()->file_name(), good);
 }
 
 TEST_F(WorkKeptTest, EmptyChartSaysWhatToDoNext)
