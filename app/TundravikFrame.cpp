@@ -31,6 +31,7 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
+#include <wx/textentry.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
@@ -85,6 +86,12 @@ wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxStrin
     if (dialog.ShowModal() == wxID_OK)
         dialog.GetPaths(paths);
     return paths;
+}
+
+/// The text field that has the keyboard, if one has.
+wxTextEntry* FocusedText()
+{
+    return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
 }
 
 /// Whether a new file `path` can be made: its folder exists and takes new files.
@@ -284,12 +291,38 @@ void TundravikFrame::BuildEditCommands()
          ID_MENU_EXPORT_CHART);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { AskAndExportTable(this, *graphPanel->chartView); },
          ID_MENU_EXPORT_TABLE);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { graphPanel->chartView->CopyBitmapToClipboard(); },
+    // The menu's keys reach the frame before a focused text field sees them: give them back to it.
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&)
+         {
+             if (wxTextEntry* text = FocusedText())
+                 text->Copy();
+             else
+                 graphPanel->chartView->CopyBitmapToClipboard();
+         },
          ID_MENU_COPY_CHART);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { graphPanel->chartView->CopyTableToClipboard(); },
          ID_MENU_COPY_TABLE);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Undo(); }, wxID_UNDO);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Redo(); }, wxID_REDO);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&)
+         {
+             wxTextEntry* text = FocusedText();
+             if (text != nullptr && text->CanUndo())
+                 text->Undo();
+             else
+                 Undo();
+         },
+         wxID_UNDO);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&)
+         {
+             wxTextEntry* text = FocusedText();
+             if (text != nullptr && text->CanRedo())
+                 text->Redo();
+             else
+                 Redo();
+         },
+         wxID_REDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanUndo()); }, wxID_UNDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanRedo()); }, wxID_REDO);
     for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE, ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <sqlite3.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
@@ -360,6 +362,40 @@ TEST_F(WorkKeptTest, EmptyChartSaysWhatToDoNext)
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(wxID_UNDO)})
         EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(id)) << id;
+}
+
+std::string ClipboardText()
+{
+    wxTextDataObject data;
+    EXPECT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    return data.GetText().utf8_string();
+}
+
+TEST_F(WorkKeptTest, CopyKeysCopyTheTableOrTheTextFieldThatHasTheKeyboard)
+{
+    Database("copy.clo");
+    frame->Show();
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    test::PumpEvents();
+    wxCommandEvent copyTable(wxEVT_MENU, Frame::ID_MENU_COPY_TABLE);
+    frame->GetEventHandler()->ProcessEvent(copyTable);
+    EXPECT_EQ(ClipboardText().rfind("OSLO - BLINDERN: DAILY_TEMPERATURE--TAM-JD\t", 0), 0u);
+
+    // Ctrl+C while a text field has the keyboard copies its selected text, not the chart.
+    auto* days = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL1", frame));
+    ASSERT_NE(days, nullptr);
+    days->GetParent()->Show();
+    days->SetFocus();
+    days->ChangeValue("730.5");
+    days->SelectAll();
+    test::PumpEvents();
+    if (wxWindow::FindFocus() != days)
+        GTEST_SKIP() << "the virtual display gave the keyboard to no window";
+    wxCommandEvent copyChart(wxEVT_MENU, Frame::ID_MENU_COPY_CHART);
+    frame->GetEventHandler()->ProcessEvent(copyChart);
+    EXPECT_EQ(ClipboardText(), "730.5");
 }
 
 /// The controls under `window` that a user sets or clicks, with no tooltip.
