@@ -303,26 +303,8 @@ void TundravikFrame::BuildEditCommands()
          ID_MENU_COPY_CHART);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { graphPanel->chartView->CopyTableToClipboard(); },
          ID_MENU_COPY_TABLE);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&)
-         {
-             wxTextEntry* text = FocusedText();
-             if (text != nullptr && text->CanUndo())
-                 text->Undo();
-             else
-                 Undo();
-         },
-         wxID_UNDO);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&)
-         {
-             wxTextEntry* text = FocusedText();
-             if (text != nullptr && text->CanRedo())
-                 text->Redo();
-             else
-                 Redo();
-         },
-         wxID_REDO);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { StepHistory(false); }, wxID_UNDO);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { StepHistory(true); }, wxID_REDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanUndo()); }, wxID_UNDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanRedo()); }, wxID_REDO);
     for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE, ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
@@ -556,6 +538,15 @@ bool TundravikFrame::ExportTable(const std::string& path)
         return true;
     wxMessageBox(ToDisplay(error), FilePathText(path), wxOK | wxCENTRE | wxICON_ERROR, nullptr);
     return false;
+}
+
+void TundravikFrame::StepHistory(bool forward)
+{
+    wxTextEntry* text = FocusedText();
+    if (text != nullptr && (forward ? text->CanRedo() : text->CanUndo()))
+        forward ? text->Redo() : text->Undo();
+    else
+        forward ? Redo() : Undo();
 }
 
 void TundravikFrame::Undo()

@@ -101,6 +101,9 @@ private:
     /// starts a new undo history from what is left. Returns the dropped keys.
     std::vector<std::string> RestoreEntries(const UndoHistory::Entries& entries);
     void UpdateFirstLook();
+    /// Undo (or, `forward`, Redo) of the text field that has the keyboard if it can, else of
+    /// the chart's entries.
+    void StepHistory(bool forward);
     void OnRegistryChanged(wxPaintEvent& event);
 
     /// After a successful New or Open: the database at `path` is the current one.

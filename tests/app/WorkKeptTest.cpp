@@ -33,6 +33,7 @@
 namespace
 {
 
+using test::ClipboardText;
 using test::ExpectMessage;
 using Frame = TundravikFrame;
 
@@ -362,15 +363,6 @@ TEST_F(WorkKeptTest, EmptyChartSaysWhatToDoNext)
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(wxID_UNDO)})
         EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(id)) << id;
-}
-
-std::string ClipboardText()
-{
-    wxTextDataObject data;
-    EXPECT_TRUE(wxTheClipboard->Open());
-    EXPECT_TRUE(wxTheClipboard->GetData(data));
-    wxTheClipboard->Close();
-    return data.GetText().utf8_string();
 }
 
 TEST_F(WorkKeptTest, CopyKeysCopyTheTableOrTheTextFieldThatHasTheKeyboard)
