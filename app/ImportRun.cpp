@@ -1,6 +1,7 @@
 #include "ImportRun.h"
 
 #include "FilePath.h"
+#include "LogCapture.h"
 #include "ReportImport.h"
 #include "StoredText.h"
 #include "obFactory.h"
@@ -110,7 +111,13 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
             continue;
         }
         ++position.report;
-        const ReportOutcome outcome = ImportReport(database, path, progress, position);
+        ReportOutcome outcome;
+        {
+            // The reader's complaint about a file it could not read comes back in the outcome
+            // and goes into this report's one box, not into a log window of its own.
+            LogCapture complaints;
+            outcome = ImportReport(database, path, progress, position);
+        }
         if (outcome.imported)
         {
             ++imported;
@@ -124,8 +131,8 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
         else
         {
             lines.push_back("Could not import " + FileNameOf(path));
-            // The reader's own complaint about a file it could not read is in the log.
-            ShowMessage(outcome.failure.empty() ? "Could not import XML, " + ToDisplay(outcome.error)
+            const std::string reason = outcome.error.empty() ? outcome.readError : outcome.error;
+            ShowMessage(outcome.failure.empty() ? "Could not import XML, " + ToDisplay(reason)
                                                 : ToDisplay(outcome.failure),
                         path);
         }

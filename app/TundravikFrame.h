@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UndoHistory.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ class wxToolBarToolBase;
 class wxPanelGraph;
 class wxPanelProcessing;
 class wxPanelSelect;
+struct ImageSize;
 
 /// The one top-level window: menus, toolbar, status bar, the panel area and the recent-file list.
 class TundravikFrame : public wxFrame
@@ -41,6 +44,24 @@ public:
     void ImportXmlFile(const std::string& path);
     /// Imports the reports one after the other behind a progress dialog, and tells what came in.
     void ImportXmlFiles(const std::vector<std::string>& paths);
+    /// Imports reports one after the other as File > Import does, with one message per
+    /// report that failed; the chart keeps its entries, now with the new values.
+    void ImportReports(const std::vector<std::string>& paths);
+    /// Files dropped on the window: a database among them is opened, the others imported.
+    void DropFiles(const std::vector<std::string>& paths);
+
+    /// File > Export Chart with the path and size chosen; false, with a message shown, on failure.
+    bool ExportChart(const std::string& path, const ImageSize& size);
+    /// File > Export Table with the path chosen; false, with a message shown, on failure.
+    bool ExportTable(const std::string& path);
+
+    /// Edit > Undo and Redo of the chart's entries.
+    bool CanUndo() const { return history.CanUndo(); }
+    bool CanRedo() const { return history.CanRedo(); }
+    void Undo();
+    void Redo();
+
+    wxPanelGraph* GetGraphPanel() const { return graphPanel; }
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -57,6 +78,10 @@ public:
     static const wxWindowID ID_TOOL_NEW_DATABASE;
     static const wxWindowID ID_TOOL_OPEN_DATABASE;
     static const wxWindowID ID_TOOLBAR1;
+    static const wxWindowID ID_MENU_EXPORT_CHART;
+    static const wxWindowID ID_MENU_EXPORT_TABLE;
+    static const wxWindowID ID_MENU_COPY_CHART;
+    static const wxWindowID ID_MENU_COPY_TABLE;
 
 private:
     void BuildPanelArea();
@@ -66,9 +91,25 @@ private:
     void BindCommands();
     void LoadFileHistory();
     void NotifyPanels();
+    void BuildEditCommands();
+
+    /// The chart's entries and options of the current database, into the configuration.
+    void KeepWorkspace();
+    /// Brings back what was on the chart when the database at `path` was last open.
+    void RestoreWorkspace(const std::string& path);
+    /// Puts `entries` back into the registry, dropping those without values any more, and
+    /// starts a new undo history from what is left. Returns the dropped keys.
+    std::vector<std::string> RestoreEntries(const UndoHistory::Entries& entries);
+    void UpdateFirstLook();
+    /// Undo (or, `forward`, Redo) of the text field that has the keyboard if it can, else of
+    /// the chart's entries.
+    void StepHistory(bool forward);
+    void OnRegistryChanged(wxPaintEvent& event);
 
     /// After a successful New or Open: the database at `path` is the current one.
     void ShowDatabaseOpened(const std::string& path);
+    /// After the store let go of the current database without opening another.
+    void ShowDatabaseClosed();
     void RemoveFromHistory(const std::string& path);
     /// Runs one command's work; an exception that gets this far is shown, titled with
     /// `path`, and the selection panel starts over, instead of ending the program.
@@ -96,6 +137,11 @@ private:
     wxMenuItem* openDatabaseItem = nullptr;
     wxConfig* config = nullptr;
     wxFileHistory fileHistory;
+
+    UndoHistory history;
+    /// The current database's path, empty while none is open.
+    std::string databasePath;
+    bool databaseHasStations = false;
 
     wxDECLARE_EVENT_TABLE();
 };

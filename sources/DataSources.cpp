@@ -9,6 +9,8 @@
 #include "sqlDatabase.h"
 
 #include <sqlite3.h>
+#include <optional>
+#include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/event.h>
 #include <wx/utils.h>
@@ -160,8 +162,14 @@ void DataSources::Recompute()
     readFrom_ = state;
     if (!db)
         return;
-    wxBusyCursor hourglass;
-    wxBusyInfo notice("Please wait, computing ... ");
+    // A program without windows (the command-line exporter) has no screen to show them on.
+    std::optional<wxBusyCursor> hourglass;
+    std::optional<wxBusyInfo> notice;
+    if (wxTheApp != nullptr && wxTheApp->IsGUI())
+    {
+        hourglass.emplace();
+        notice.emplace("Please wait, computing ... ");
+    }
     std::set<std::string> used;
     for (const auto& [key, source] : sources_)
     {

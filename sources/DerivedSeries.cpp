@@ -85,6 +85,8 @@ std::unique_ptr<obTimeSeries> DerivedSeries(const DataSource& source, const obTi
         return series;
     }
     series->set_key(source.Key());
-    series->set_max_gap(DataSources::MaxGap(source.kind));
+    // A running average's points sit at uneven steps; it breaks only where it marked a break.
+    if (!source.runningAverage)
+        series->set_max_gap(DataSources::MaxGap(source.kind));
     return series;
 }

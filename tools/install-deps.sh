@@ -8,6 +8,7 @@ packages=(
     libwxgtk3.2-dev libsqlite3-dev libpugixml-dev
     libgtest-dev libgmock-dev libexpat1-dev
     xvfb xauth fonts-dejavu-core
+    libcairo2-dev poppler-utils
     # Installing and packaging (tools/check-install.sh, tools/package.sh, tools/make-icons.sh)
     desktop-file-utils appstream lintian libxml2-utils man-db dpkg-dev file xdg-utils libfile-mimeinfo-perl shared-mime-info librsvg2-bin
 )

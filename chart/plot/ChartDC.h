@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <wx/font.h>
 #include <wx/geometry.h>
 #include <wx/graphics.h>
 
@@ -10,8 +11,17 @@ struct ChartDC
 {
     wxGraphicsContext& gc;
     double dipScale = 1.0;
+    /// The font of axis labels; the desktop's own font when not set. Files drawn without a
+    /// display (where the desktop cannot be asked) set it, and look the same anywhere.
+    wxFont labelFont = wxFont();
 
     double Dip(double size) const { return size * dipScale; }
+
+    /// The label font of charts drawn into files.
+    static wxFont FixedLabelFont()
+    {
+        return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    }
 };
 
 /// A width and a height in pixels.

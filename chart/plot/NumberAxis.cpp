@@ -16,7 +16,8 @@ constexpr double kMinLabelSpacing = 8.0;
 
 void SetLabelFont(ChartDC& dc)
 {
-    dc.gc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), wxColour(60, 60, 60));
+    dc.gc.SetFont(dc.labelFont.IsOk() ? dc.labelFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+                  wxColour(60, 60, 60));
 }
 
 } // namespace

@@ -84,6 +84,22 @@ void wxChartPanel::OnPaint(wxPaintEvent&)
     }
     dc.SetBackground(wxBrush(kEmptyColour));
     dc.Clear();
+    if (emptyText_.empty())
+        return;
+    dc.SetFont(GetFont().Scaled(1.3f));
+    dc.SetTextForeground(wxColour(60, 60, 60));
+    const wxSize client = GetClientSize();
+    const wxSize text = dc.GetMultiLineTextExtent(emptyText_);
+    dc.DrawLabel(emptyText_, wxRect((client.x - text.x) / 2, (client.y - text.y) / 2, text.x, text.y),
+                 wxALIGN_CENTRE);
+}
+
+void wxChartPanel::SetEmptyText(const wxString& text)
+{
+    if (text == emptyText_)
+        return;
+    emptyText_ = text;
+    Refresh(false);
 }
 
 void wxChartPanel::OnSize(wxSizeEvent& event)

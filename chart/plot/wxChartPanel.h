@@ -22,6 +22,10 @@ public:
     /// The chart as last drawn, the size of the window as of its last resize.
     const wxBitmap& GetBackBuffer() const { return backBuffer_; }
 
+    /// Words shown in the middle of the panel while it has no chart (what to do next).
+    void SetEmptyText(const wxString& text);
+    const wxString& GetEmptyText() const { return emptyText_; }
+
 protected:
     /// Draws over the shown chart after each paint (pointer marks, a box being dragged);
     /// nothing of it reaches the back buffer.
@@ -35,4 +39,5 @@ private:
 
     std::unique_ptr<Chart> chart_;
     wxBitmap backBuffer_;
+    wxString emptyText_;
 };

@@ -10,6 +10,8 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/fileconf.h>
 #include <wx/msgdlg.h>
 #include <wx/weakref.h>
@@ -65,6 +67,16 @@ private:
     long buttons_;
     int answer_;
 };
+
+/// The text on the clipboard.
+inline std::string ClipboardText()
+{
+    wxTextDataObject data;
+    EXPECT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    return data.GetText().utf8_string();
+}
 
 class AppTest : public testing::Test
 {

@@ -193,7 +193,9 @@ TEST_F(CommandsTest, OpenDatabaseMakesTheFileCurrentOrSaysWhyNot)
         std::string path;
         const char* message; // none when the file opens
     } cases[] = {
-        {missing, "The file does not exist: "}, {notADatabase, "Could not open database "}, {good, nullptr}};
+        {missing, "The file does not exist: "},
+        {notADatabase, "Could not open database (the file is not a database)"},
+        {good, nullptr}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
@@ -209,6 +211,9 @@ TEST_F(CommandsTest, OpenDatabaseMakesTheFileCurrentOrSaysWhyNot)
             EXPECT_EQ(frame->GetTitle(), "before");
             EXPECT_EQ(History(), std::vector<std::string>{other}) << "the failed path stays listed";
             EXPECT_FALSE(DataSources::Get().Sources().empty());
+            // The database open before stays open, as the title and the lists still show it.
+            ASSERT_NE(obFactory::instance().database(), nullptr);
+            EXPECT_EQ(obFactory::instance().database()->file_name(), other);
             DataSources::Get().Clear();
             continue;
         }
@@ -357,6 +362,38 @@ private:
     wxLog* previous_;
 };
 
+/// The one box of a report that failed, with its reason, while the run's progress still shows.
+class ExpectFailureOverProgress : public wxExpectModalBase<wxMessageDialog, ExpectFailureOverProgress>
+{
+public:
+    ExpectFailureOverProgress(const std::string& text, const std::string& title, const wxString& progress)
+        : text_(text), title_(title), progress_(progress)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override
+    {
+        EXPECT_EQ(box->GetMessage().utf8_string(), text_);
+        EXPECT_EQ(box->GetTitle().utf8_string(), title_);
+        bool progressShown = false;
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            const auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window);
+            progressShown = progressShown ||
+                            (dialog && dialog->IsShown() && dialog->GetMessage().StartsWith(progress_));
+        }
+        EXPECT_TRUE(progressShown) << "the progress of the run shows under the box";
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "message box \"" + text_ + "\""; }
+
+private:
+    std::string text_;
+    std::string title_;
+    wxString progress_;
+};
+
 TEST_F(CommandsTest, EachReportIsImportedAndReportedOnItsOwn)
 {
     const std::string database = dir.file("reports.clo");
@@ -374,9 +411,11 @@ TEST_F(CommandsTest, EachReportIsImportedAndReportedOnItsOwn)
     AddEntry();
     {
         ProgressWatch watch("Report 1 of 1: broken.xml\n");
-        wxTEST_DIALOG(frame->ImportXmlFile(unreadable), ExpectMessage("Could not import XML, ", unreadable));
-        EXPECT_EQ(watch.errors, 1) << "the reader's complaint goes to the log";
-        EXPECT_TRUE(watch.progressShown);
+        wxTEST_DIALOG(frame->ImportXmlFile(unreadable),
+                      ExpectFailureOverProgress("Could not import XML, XML parsing error: 'Error parsing start "
+                                                "element tag' at line 1",
+                                                unreadable, "Report 1 of 1: broken.xml\n"));
+        EXPECT_EQ(watch.errors, 0) << "the reader's complaint goes into the one box, not into a log window";
     }
     for (wxWindow* window : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<wxGenericProgressDialog*>(window), nullptr) << "the progress dialog stayed";

@@ -97,14 +97,7 @@ std::string ExpectedTable(const std::vector<const obTimeSeries*>& series)
     return text;
 }
 
-std::string ClipboardText()
-{
-    wxTextDataObject data;
-    EXPECT_TRUE(wxTheClipboard->Open());
-    EXPECT_TRUE(wxTheClipboard->GetData(data));
-    wxTheClipboard->Close();
-    return data.GetText().utf8_string();
-}
+using test::ClipboardText;
 
 wxImage ClipboardImage()
 {

@@ -197,9 +197,9 @@ TEST_F(ImportRunTest, SeveralReportsAreSummedUpInABoxAfterTheFailuresWereShown)
     const std::string broken = dir.file("broken.xml");
     test::WriteFile(broken, "<report name=\"DAILY_VALUES\">\n<table");
     const std::string again = Report("again.xml", 2000);
-    wxLogNull readerComplaint;
     wxTEST_DIALOG(frame->ImportXmlFiles({daily, broken, again}),
-                  ExpectMessage("Could not import XML, ", broken),
+                  ExpectMessage("Could not import XML, XML parsing error: 'Error parsing start element tag' at line 2",
+                                broken),
                   ExpectMessage("Imported daily.xml: 3 stations, 2193 values from 2000-01-01 to 2001-12-31\n"
                                 "Could not import broken.xml\n"
                                 "Imported again.xml: 0 stations, 0 values, 2193 duplicates refused\n",

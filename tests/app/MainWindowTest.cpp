@@ -88,29 +88,46 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrderWithImportDisabled)
     Frame* frame = OpenFrame();
     wxMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(menuBar, nullptr);
-    ASSERT_EQ(menuBar->GetMenuCount(), 2u);
+    ASSERT_EQ(menuBar->GetMenuCount(), 3u);
     EXPECT_EQ(menuBar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(menuBar->GetMenuLabel(1), "Help");
+    EXPECT_EQ(menuBar->GetMenuLabel(1), "&Edit");
+    EXPECT_EQ(menuBar->GetMenuLabel(2), "Help");
 
     const wxMenu* fileMenu = menuBar->GetMenu(0);
     ExpectItems(
         *fileMenu,
         {
-            {Frame::ID_MENU_NEW_DATABASE, "New Database...", "Create a new observation database", true},
-            {Frame::ID_MENU_OPEN_DATABASE, "Open Database...", "Open existing observation database", true},
+            {Frame::ID_MENU_NEW_DATABASE, "New Database...\tCtrl+N", "Create a new observation database", true},
+            {Frame::ID_MENU_OPEN_DATABASE, "Open Database...\tCtrl+O", "Open existing observation database",
+             true},
             {wxID_SEPARATOR, "", "", true},
             {Frame::ID_MENU_IMPORT, "Import", "", false},
+            {Frame::ID_MENU_EXPORT_CHART, "Export Chart...\tCtrl+E",
+             "Save the chart as a PNG picture, an SVG drawing or a PDF document", true},
+            {Frame::ID_MENU_EXPORT_TABLE, "Export Table...\tCtrl+Shift+E",
+             "Save the values on the chart as comma- or tab-separated text", true},
             {wxID_SEPARATOR, "", "", true},
-            {Frame::ID_MENU_QUIT, "Quit\tAlt-F4", "Quit the application", true},
+            {Frame::ID_MENU_QUIT, "Quit\tCtrl+Q", "Quit the application", true},
         },
         "File");
     const wxMenuItem* import = fileMenu->FindItem(Frame::ID_MENU_IMPORT);
     ASSERT_TRUE(import && import->IsSubMenu());
-    ExpectItems(*import->GetSubMenu(), {{Frame::ID_MENU_IMPORT_XML, "Obsidra XML...", "", true}}, "Import");
+    ExpectItems(*import->GetSubMenu(), {{Frame::ID_MENU_IMPORT_XML, "Obsidra XML...\tCtrl+I", "", true}},
+                "Import");
     // The commands find the Import entry by its text to enable it.
     EXPECT_EQ(fileMenu->FindItem("Import"), Frame::ID_MENU_IMPORT);
 
     ExpectItems(*menuBar->GetMenu(1),
+                {
+                    {wxID_UNDO, "Undo\tCtrl+Z", "Undo the last change of the data sources on the chart", true},
+                    {wxID_REDO, "Redo\tCtrl+Shift+Z", "Redo the change just undone", true},
+                    {wxID_SEPARATOR, "", "", true},
+                    {Frame::ID_MENU_COPY_CHART, "Copy Chart\tCtrl+C", "Copy the chart as a picture", true},
+                    {Frame::ID_MENU_COPY_TABLE, "Copy Table\tCtrl+Shift+C",
+                     "Copy the values on the chart as a tab-separated table", true},
+                },
+                "Edit");
+    ExpectItems(*menuBar->GetMenu(2),
                 {{Frame::ID_MENU_ABOUT, "About Tundravik\tF1", "Show info about this application", true}},
                 "Help");
 
@@ -119,14 +136,25 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrderWithImportDisabled)
         wxWindowID id;
         int flags;
         int key;
-    } accelerators[] = {{Frame::ID_MENU_QUIT, wxACCEL_ALT, WXK_F4},
-                        {Frame::ID_MENU_ABOUT, wxACCEL_NORMAL, WXK_F1}};
+    } accelerators[] = {
+        {Frame::ID_MENU_NEW_DATABASE, wxACCEL_CTRL, 'N'},
+        {Frame::ID_MENU_OPEN_DATABASE, wxACCEL_CTRL, 'O'},
+        {Frame::ID_MENU_IMPORT_XML, wxACCEL_CTRL, 'I'},
+        {Frame::ID_MENU_EXPORT_CHART, wxACCEL_CTRL, 'E'},
+        {Frame::ID_MENU_EXPORT_TABLE, wxACCEL_CTRL | wxACCEL_SHIFT, 'E'},
+        {Frame::ID_MENU_QUIT, wxACCEL_CTRL, 'Q'},
+        {wxID_UNDO, wxACCEL_CTRL, 'Z'},
+        {wxID_REDO, wxACCEL_CTRL | wxACCEL_SHIFT, 'Z'},
+        {Frame::ID_MENU_COPY_CHART, wxACCEL_CTRL, 'C'},
+        {Frame::ID_MENU_COPY_TABLE, wxACCEL_CTRL | wxACCEL_SHIFT, 'C'},
+        {Frame::ID_MENU_ABOUT, wxACCEL_NORMAL, WXK_F1},
+    };
     for (const auto& a : accelerators)
     {
         std::unique_ptr<wxAcceleratorEntry> accel(menuBar->FindItem(a.id)->GetAccel());
         ASSERT_TRUE(accel);
-        EXPECT_EQ(accel->GetFlags(), a.flags);
-        EXPECT_EQ(accel->GetKeyCode(), a.key);
+        EXPECT_EQ(accel->GetFlags(), a.flags) << a.id;
+        EXPECT_EQ(accel->GetKeyCode(), a.key) << a.id;
     }
     CloseFrame(frame);
 }
@@ -151,7 +179,7 @@ TEST_F(MainWindowTest, WindowToolbarAndStatusBarAreSetUp)
     EXPECT_EQ(toolBar->GetName(), "ID_TOOLBAR1");
     EXPECT_EQ(toolBar->GetId(), Frame::ID_TOOLBAR1);
     EXPECT_TRUE(toolBar->HasFlag(wxTB_HORIZONTAL));
-    ASSERT_EQ(toolBar->GetToolsCount(), 2u);
+    ASSERT_EQ(toolBar->GetToolsCount(), 9u);
     const struct
     {
         wxWindowID id;
@@ -161,16 +189,36 @@ TEST_F(MainWindowTest, WindowToolbarAndStatusBarAreSetUp)
     } tools[] = {
         {Frame::ID_TOOL_NEW_DATABASE, "New Database", "Create new database", "Create new, empty database"},
         {Frame::ID_TOOL_OPEN_DATABASE, "Open Database", "Open Database", "Open existing database"},
+        {wxID_SEPARATOR, "", "", ""},
+        {Frame::ID_MENU_IMPORT_XML, "Import", "Import reports (Ctrl+I)",
+         "Import Obsidra XML reports into the open database"},
+        {Frame::ID_MENU_EXPORT_CHART, "Export Chart", "Export the chart (Ctrl+E)",
+         "Save the chart as PNG, SVG or PDF"},
+        {Frame::ID_MENU_EXPORT_TABLE, "Export Table", "Export the table (Ctrl+Shift+E)",
+         "Save the values on the chart as CSV"},
+        {wxID_SEPARATOR, "", "", ""},
+        {wxID_UNDO, "Undo", "Undo (Ctrl+Z)", "Undo the last change of the data sources on the chart"},
+        {wxID_REDO, "Redo", "Redo (Ctrl+Shift+Z)", "Redo the change just undone"},
     };
-    for (size_t i = 0; i < 2; ++i)
+    for (size_t i = 0; i < std::size(tools); ++i)
     {
         const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
+        if (tools[i].id == wxID_SEPARATOR)
+        {
+            EXPECT_TRUE(tool->IsSeparator()) << i;
+            continue;
+        }
         EXPECT_EQ(tool->GetId(), tools[i].id);
         EXPECT_EQ(tool->GetLabel(), tools[i].label);
         EXPECT_EQ(tool->GetShortHelp(), tools[i].shortHelp);
         EXPECT_EQ(tool->GetLongHelp(), tools[i].longHelp);
         EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << tools[i].label;
-        EXPECT_TRUE(tool->IsEnabled());
+        EXPECT_FALSE(tool->GetShortHelp().empty()) << "every tool has a tooltip";
+        // Undo, Redo and the exports wait for something to undo or export.
+        if (tools[i].id == Frame::ID_TOOL_NEW_DATABASE || tools[i].id == Frame::ID_TOOL_OPEN_DATABASE)
+        {
+            EXPECT_TRUE(tool->IsEnabled());
+        }
     }
 
     wxStatusBar* statusBar = frame->GetStatusBar();
@@ -222,8 +270,8 @@ TEST_F(MainWindowTest, FirstRunFileMenuEndsWithQuit)
 {
     Frame* frame = OpenFrame();
     const wxMenuItemList& items = frame->GetMenuBar()->GetMenu(0)->GetMenuItems();
-    EXPECT_EQ(items.size(), 6u);
-    EXPECT_EQ(items.back()->GetItemLabel(), "Quit\tAlt-F4");
+    EXPECT_EQ(items.size(), 8u);
+    EXPECT_EQ(items.back()->GetItemLabel(), "Quit\tCtrl+Q");
     EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
     CloseFrame(frame);
 }
@@ -233,9 +281,9 @@ void ExpectRecentFilesInMenu(Frame* frame, const std::vector<std::string>& files
 {
     const wxMenu* fileMenu = frame->GetMenuBar()->GetMenu(0);
     const wxMenuItemList& items = fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 7 + files.size());
+    ASSERT_EQ(items.size(), 9 + files.size());
     auto item = items.begin();
-    std::advance(item, 5);
+    std::advance(item, 7);
     EXPECT_EQ((*item)->GetId(), Frame::ID_MENU_QUIT);
     EXPECT_TRUE((*++item)->IsSeparator());
     for (size_t i = 0; i < files.size(); ++i)

@@ -1,0 +1,124 @@
+#include "ViewExport.h"
+
+#include "CsvExport.h"
+#include "FilePath.h"
+#include "OutputFile.h"
+#include "StoredText.h"
+#include "wxChartPanelGraph.h"
+
+#include <algorithm>
+#include <cctype>
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+namespace
+{
+
+const char* const kChartWildcard =
+    "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf";
+const char* const kTableWildcard =
+    "Comma-separated values (*.csv)|*.csv|Tab-separated table (*.tsv)|*.tsv";
+const char* const kChartExtensions[] = {".png", ".svg", ".pdf"};
+const char* const kTableExtensions[] = {".csv", ".tsv"};
+
+bool EndsWith(std::string text, const std::string& ending)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+/// The chosen path, with the extension of the chosen file type added when it has none of
+/// the offered ones; empty when the dialog was cancelled.
+template <std::size_t N>
+std::string AskPath(wxWindow* parent, const wxString& title, const wxString& wildcard,
+                    const char* const (&extensions)[N])
+{
+    wxFileDialog dialog(parent, title, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    dialog.SetName("filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return std::string();
+    std::string path = FilePathBytes(dialog.GetPath());
+    for (const char* extension : extensions)
+        if (EndsWith(path, extension))
+            return path;
+    const int chosen = std::clamp(dialog.GetFilterIndex(), 0, static_cast<int>(N) - 1);
+    return path + extensions[chosen];
+}
+
+void ShowFailure(const std::string& error, const std::string& path)
+{
+    wxMessageBox(ToDisplay(error), FilePathText(path), wxOK | wxCENTRE | wxICON_ERROR, nullptr);
+}
+
+} // namespace
+
+ImageSize ViewImageSize(const wxChartPanelGraph& view)
+{
+    const wxSize size = view.GetClientSize();
+    ImageSize image;
+    image.width = std::max(16, size.x);
+    image.height = std::max(16, size.y);
+    return image;
+}
+
+bool ExportChartFile(wxChartPanelGraph& view, const std::string& path, const ImageSize& size, std::string& error)
+{
+    const std::optional<ImageFormat> format = ImageFormatOfPath(path);
+    if (!format)
+    {
+        error = "cannot write " + path + ": give it the ending .png, .svg or .pdf";
+        return false;
+    }
+    if (view.GetChart() == nullptr)
+    {
+        error = "There is no chart to export yet: add a data source first.";
+        return false;
+    }
+    return WriteChartImage(*view.GetChart(), *format, size, path, error);
+}
+
+bool ExportTableFile(const wxChartPanelGraph& view, const std::string& path, std::string& error)
+{
+    const std::vector<const obTimeSeries*> series = view.ShownSeries();
+    if (series.empty())
+    {
+        error = "There is no series on the chart to export yet: add a data source first.";
+        return false;
+    }
+    const DateWindow window{view.chartSettings.dateLow, view.chartSettings.dateHigh};
+    const bool tabs = EndsWith(path, ".tsv") || EndsWith(path, ".txt");
+    return WriteWholeFile(path, tabs ? TabSeparatedTable(series, window) : CsvTable(series, window), error);
+}
+
+void AskAndExportChart(wxWindow* parent, wxChartPanelGraph& view)
+{
+    const std::string path = AskPath(parent, _("Export Chart"), kChartWildcard, kChartExtensions);
+    if (path.empty())
+        return;
+    const ImageSize onScreen = ViewImageSize(view);
+    const wxString choices[] = {
+        wxString::Format(_("As on screen: %d x %d pixels"), static_cast<int>(onScreen.width),
+                         static_cast<int>(onScreen.height)),
+        _("For print: 16 cm wide at 300 dpi"),
+    };
+    wxSingleChoiceDialog sizeDialog(parent, _("Size of the chart"), _("Export Chart"), 2, choices);
+    if (sizeDialog.ShowModal() != wxID_OK)
+        return;
+    const ImageSize size = sizeDialog.GetSelection() == 1 ? ImageSize::ForPrint(onScreen) : onScreen;
+    std::string error;
+    if (!ExportChartFile(view, path, size, error))
+        ShowFailure(error, path);
+}
+
+void AskAndExportTable(wxWindow* parent, const wxChartPanelGraph& view)
+{
+    const std::string path = AskPath(parent, _("Export Table"), kTableWildcard, kTableExtensions);
+    if (path.empty())
+        return;
+    std::string error;
+    if (!ExportTableFile(view, path, error))
+        ShowFailure(error, path);
+}

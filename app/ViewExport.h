@@ -1,0 +1,27 @@
+#pragma once
+
+// File > Export Chart and Export Table: what the chart view shows, written to a file.
+
+#include "ChartExport.h"
+
+#include <string>
+
+class wxChartPanelGraph;
+class wxWindow;
+
+/// The size the view shows the chart at, as an export's layout.
+ImageSize ViewImageSize(const wxChartPanelGraph& view);
+
+/// Draws the view's chart into `path` (PNG, SVG or PDF by its extension) at `size`. False,
+/// with the reason in `error`, when there is no chart or the file cannot be written.
+bool ExportChartFile(wxChartPanelGraph& view, const std::string& path, const ImageSize& size,
+                     std::string& error);
+
+/// Writes the shown series inside the view's time window to `path`: tab-separated as the
+/// clipboard table when the name ends in .tsv or .txt, comma-separated otherwise.
+bool ExportTableFile(const wxChartPanelGraph& view, const std::string& path, std::string& error);
+
+/// Asks for a file and a size and exports the chart; tells the user when that failed.
+void AskAndExportChart(wxWindow* parent, wxChartPanelGraph& view);
+/// Asks for a file and exports the table; tells the user when that failed.
+void AskAndExportTable(wxWindow* parent, const wxChartPanelGraph& view);

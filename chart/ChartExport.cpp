@@ -1,0 +1,115 @@
+#include "ChartExport.h"
+
+#include "Chart.h"
+#include "ChartDC.h"
+#include "OutputFile.h"
+
+#include <algorithm>
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <wx/graphics.h>
+
+namespace
+{
+
+constexpr double kScreenDpi = 96.0;
+constexpr double kPointsPerInch = 72.0;
+
+struct SurfaceDeleter
+{
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct CairoDeleter
+{
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+void Draw(Chart& chart, cairo_surface_t* surface, double scale, double width, double height)
+{
+    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface));
+    cairo_scale(cr.get(), scale, scale);
+    std::unique_ptr<wxGraphicsContext> gc(
+        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr.get()));
+    if (!gc)
+        return;
+    gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    ChartDC dc{*gc, 1.0, ChartDC::FixedLabelFont()};
+    chart.Draw(dc, wxRect2DDouble(0, 0, width, height));
+}
+
+} // namespace
+
+std::optional<ImageFormat> ImageFormatOfPath(const std::string& path)
+{
+    std::string::size_type dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.')
+        return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "png")
+        return ImageFormat::Png;
+    if (extension == "svg")
+        return ImageFormat::Svg;
+    if (extension == "pdf")
+        return ImageFormat::Pdf;
+    return std::nullopt;
+}
+
+ImageSize ImageSize::ForPrint(const ImageSize& layout, double centimetres, double dpi)
+{
+    ImageSize print;
+    print.width = centimetres / 2.54 * kScreenDpi;
+    print.height = layout.width > 0 ? print.width * layout.height / layout.width : print.width;
+    print.dpi = dpi;
+    return print;
+}
+
+bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, const std::string& path,
+                     std::string& error)
+{
+    OutputFile file(path);
+    if (!file.IsOk())
+    {
+        error = file.Error();
+        return false;
+    }
+    const double width = std::max(1.0, size.width);
+    const double height = std::max(1.0, size.height);
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    if (format == ImageFormat::Png)
+    {
+        const double scale = size.dpi / kScreenDpi;
+        Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * scale)),
+                                                   static_cast<int>(std::lround(height * scale))));
+        Draw(chart, surface.get(), scale, width, height);
+        cairo_surface_flush(surface.get());
+        status = cairo_surface_status(surface.get());
+        if (status == CAIRO_STATUS_SUCCESS)
+            status = cairo_surface_write_to_png(surface.get(), file.TemporaryPath().c_str());
+    }
+    else
+    {
+        // A vector file's unit is the point; a layout pixel is 1/96 inch on paper.
+        const double scale = kPointsPerInch / kScreenDpi;
+        const char* temporary = file.TemporaryPath().c_str();
+        Surface surface(format == ImageFormat::Svg
+                            ? cairo_svg_surface_create(temporary, width * scale, height * scale)
+                            : cairo_pdf_surface_create(temporary, width * scale, height * scale));
+        Draw(chart, surface.get(), scale, width, height);
+        cairo_surface_finish(surface.get());
+        status = cairo_surface_status(surface.get());
+    }
+    if (status != CAIRO_STATUS_SUCCESS)
+        file.Fail(cairo_status_to_string(status));
+    else if (file.Commit())
+        return true;
+    error = file.Error();
+    return false;
+}

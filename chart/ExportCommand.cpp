@@ -1,0 +1,339 @@
+#include "ExportCommand.h"
+
+#include "ChartBuilder.h"
+#include "ChartExport.h"
+#include "CsvExport.h"
+#include "DataSources.h"
+#include "JulianDay.h"
+#include "OutputFile.h"
+#include "StoredText.h"
+#include "obFactory.h"
+#include "obStation.h"
+#include "obTempDay.h"
+#include "obTempMon.h"
+#include "sqlDatabase.h"
+
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+
+namespace
+{
+
+const char* const kProgram = "tundravik-export";
+const char* const kVersion = "V1.1-04";
+
+const char* const kUsage =
+    "Usage: tundravik-export DB.clo --entry KEY... [--from DATE] [--to DATE]\n"
+    "                        (--csv FILE | --png FILE | --svg FILE | --pdf FILE) [--size WxH]\n"
+    "       tundravik-export DB.clo --list\n"
+    "\n"
+    "Writes the chart (PNG, SVG, PDF) or the table (CSV) of the entries KEY of the climate\n"
+    "observations database DB.clo, as the window's File > Export does. Needs no display.\n"
+    "\n"
+    "  --entry KEY...   entries to show, as --list prints them (one or more; may repeat);\n"
+    "                   a summary adds -|-MONTHLY, -|-ANNUAL, -|-DJF, -|-MAM, -|-JJA or -|-SON,\n"
+    "                   a running average -|-RAVG-<days>, as the window's Active Data Sources\n"
+    "                   page shows them\n"
+    "  --from DATE      first day shown, YYYY-MM-DD (default 1900-01-01, as the window)\n"
+    "  --to DATE        last day shown, YYYY-MM-DD (default: the last value)\n"
+    "  --csv FILE       the table as comma-separated values\n"
+    "  --png FILE       the chart as a PNG picture\n"
+    "  --svg FILE       the chart as SVG\n"
+    "  --pdf FILE       the chart as PDF\n"
+    "  --size WxH       the chart's size in pixels (default 960x600)\n"
+    "  --list           print the entry keys the database offers, one a line\n"
+    "  --help           show this help\n"
+    "  --version        show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 the export failed, 2 wrong arguments.\n";
+
+enum class Output
+{
+    Csv,
+    Png,
+    Svg,
+    Pdf
+};
+
+struct Options
+{
+    std::string database;
+    std::vector<std::string> entries;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    std::optional<Output> output;
+    std::string outputPath;
+    ImageSize size;
+    bool sizeGiven = false;
+    bool list = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct UsageError
+{
+    std::string message;
+};
+
+bool ParseDate(const std::string& text, int& year, int& month, int& day)
+{
+    char rest = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3)
+        return false;
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > days[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return !(month == 2 && day == 29 && !leap);
+}
+
+bool ParseSize(const std::string& text, ImageSize& size)
+{
+    int width = 0;
+    int height = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) != 2)
+        return false;
+    if (width < 16 || height < 16 || width > 20000 || height > 20000)
+        return false;
+    size.width = width;
+    size.height = height;
+    return true;
+}
+
+Options ParseArguments(const std::vector<std::string>& arguments)
+{
+    Options options;
+    auto value = [&](std::size_t& i) -> const std::string&
+    {
+        if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0)
+            throw UsageError{arguments[i] + " needs a value"};
+        return arguments[++i];
+    };
+    auto setOutput = [&](Output kind, const std::string& path)
+    {
+        if (options.output)
+            throw UsageError{"give one output file only (--csv, --png, --svg or --pdf)"};
+        options.output = kind;
+        options.outputPath = path;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h")
+            options.help = true;
+        else if (argument == "--version")
+            options.version = true;
+        else if (argument == "--list")
+            options.list = true;
+        else if (argument == "--entry")
+        {
+            value(i);
+            options.entries.push_back(arguments[i]);
+            // More keys may follow the one option.
+            while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
+                options.entries.push_back(arguments[++i]);
+        }
+        else if (argument == "--from")
+            options.from = value(i);
+        else if (argument == "--to")
+            options.to = value(i);
+        else if (argument == "--csv")
+            setOutput(Output::Csv, value(i));
+        else if (argument == "--png")
+            setOutput(Output::Png, value(i));
+        else if (argument == "--svg")
+            setOutput(Output::Svg, value(i));
+        else if (argument == "--pdf")
+            setOutput(Output::Pdf, value(i));
+        else if (argument == "--size")
+        {
+            if (!ParseSize(value(i), options.size))
+                throw UsageError{"--size wants WIDTHxHEIGHT in pixels, such as 960x600, not " + arguments[i]};
+            options.sizeGiven = true;
+        }
+        else if (argument.rfind("-", 0) == 0 && argument.size() > 1)
+            throw UsageError{"unknown option " + argument};
+        else if (options.database.empty())
+            options.database = argument;
+        else
+            throw UsageError{"one database only: " + options.database + " or " + argument + "?"};
+    }
+    if (options.help || options.version)
+        return options;
+    if (options.database.empty())
+        throw UsageError{"name the database DB.clo"};
+    if (options.list)
+    {
+        if (options.output || !options.entries.empty())
+            throw UsageError{"--list takes no entries and no output file"};
+        return options;
+    }
+    if (options.entries.empty())
+        throw UsageError{"name at least one --entry KEY (--list prints them)"};
+    if (!options.output)
+        throw UsageError{"name the output file: --csv, --png, --svg or --pdf"};
+    if (options.sizeGiven && options.output == Output::Csv)
+        throw UsageError{"--size is for pictures, not for --csv"};
+    int year, month, day;
+    for (const std::optional<std::string>& date : {options.from, options.to})
+        if (date && !ParseDate(*date, year, month, day))
+            throw UsageError{"a date is written YYYY-MM-DD, such as 1995-07-01, not " + *date};
+    return options;
+}
+
+double JulianDayOf(const std::string& date)
+{
+    int year = 0, month = 0, day = 0;
+    ParseDate(date, year, month, day);
+    return JulianDayOfLocalDate(year, month, day);
+}
+
+/// Every plain entry the open database has values for, in key order.
+std::set<std::string> OfferedKeys(sqlDatabase* db)
+{
+    static const char* const daily[] = {"TAM", "TAN", "TAX"};
+    static const char* const monthly[] = {"TAM", "TAMA", "TAN", "TANM", "TAX", "TAXM"};
+    std::set<std::string> keys;
+    std::vector<sqlRef> stations;
+    obStation::select_all(db, stations);
+    for (const sqlRef& ref : stations)
+    {
+        const obStationValues station = obStation(ref).values();
+        if (obTempDay(db, station.stno).exists())
+            for (const char* component : daily)
+                keys.insert(DataSource(kDailyTemperature, component, station.name).Key());
+        if (obTempMon(db, station.stno).exists())
+            for (const char* component : monthly)
+                keys.insert(DataSource(kMonthlyTemperature, component, station.name).Key());
+    }
+    return keys;
+}
+
+std::string Utf8(const std::string& stored)
+{
+    return ToDisplay(stored).utf8_string();
+}
+
+bool OpenDatabase(const std::string& path, std::ostream& err)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    {
+        err << kProgram << ": " << path << ": no such database file\n";
+        return false;
+    }
+    if (obFactory::instance().open(path) == nullptr)
+    {
+        err << kProgram << ": " << path << ": not a database, or it cannot be read\n";
+        return false;
+    }
+    return true;
+}
+
+int Export(const Options& options, std::ostream& err)
+{
+    if (!OpenDatabase(options.database, err))
+        return 1;
+    DataSources& registry = DataSources::Get();
+    std::vector<std::string> keys;
+    for (const std::string& text : options.entries)
+    {
+        const std::string key = ToStored(wxString::FromUTF8(text));
+        const std::optional<DataSource> source = DataSource::FromKey(key);
+        if (!source)
+        {
+            err << kProgram << ": " << text << ": not an entry key (as --list prints them, or one of their summaries)\n";
+            return 1;
+        }
+        registry.Insert(*source);
+        keys.push_back(source->Key());
+    }
+    registry.Recompute();
+
+    std::vector<const obTimeSeries*> series;
+    for (const auto& one : registry.Series())
+        series.push_back(one.get());
+    for (const std::string& key : keys)
+    {
+        bool found = false;
+        for (const obTimeSeries* one : series)
+            found = found || one->key() == key;
+        if (!found)
+        {
+            err << kProgram << ": " << Utf8(key) << ": " << options.database
+                << " has no values for this entry (no such station, or no table of that kind)\n";
+            return 1;
+        }
+    }
+
+    ChartSettings settings;
+    if (options.from)
+        settings.dateLow = JulianDayOf(*options.from);
+    if (options.to)
+        settings.dateHigh = JulianDayOf(*options.to);
+
+    std::string error;
+    bool written = false;
+    if (options.output == Output::Csv)
+    {
+        written = WriteWholeFile(options.outputPath, CsvTable(series, DateWindow{settings.dateLow, settings.dateHigh}),
+                                 error);
+    }
+    else
+    {
+        std::unique_ptr<Chart> chart = BuildChart(series, settings, HiddenKeys(), ValueWindow());
+        if (!chart)
+        {
+            err << kProgram << ": nothing to draw\n";
+            return 1;
+        }
+        const ImageFormat format = options.output == Output::Png   ? ImageFormat::Png
+                                   : options.output == Output::Svg ? ImageFormat::Svg
+                                                                   : ImageFormat::Pdf;
+        written = WriteChartImage(*chart, format, options.size, options.outputPath, error);
+    }
+    if (!written)
+    {
+        err << kProgram << ": " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunExportCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    Options options;
+    try
+    {
+        options = ParseArguments(arguments);
+    }
+    catch (const UsageError& wrong)
+    {
+        err << kProgram << ": " << wrong.message << "\n" << "Try 'tundravik-export --help'.\n";
+        return 2;
+    }
+    if (options.help)
+    {
+        out << kUsage;
+        return 0;
+    }
+    if (options.version)
+    {
+        out << kProgram << " " << kVersion << "\n";
+        return 0;
+    }
+    if (options.list)
+    {
+        if (!OpenDatabase(options.database, err))
+            return 1;
+        for (const std::string& key : OfferedKeys(obFactory::instance().database()))
+            out << Utf8(key) << "\n";
+        return 0;
+    }
+    return Export(options, err);
+}

@@ -1,0 +1,416 @@
+// The work kept and shared from the main window: exports equal to the exporter's, undo and
+// redo, the workspace of a database, dropped files, first-look hints, and a failed Open that
+// leaves the current database as it was.
+
+#include "AppFixture.h"
+#include "Reports.h"
+
+#include "ChartExport.h"
+#include "FileDrop.h"
+#include "ViewExport.h"
+#include "obStation.h"
+#include "sqlDatabase.h"
+#include "wxChartPanelGraph.h"
+#include "wxPanelGraph.h"
+#include "wxPanelSelect.h"
+
+#include <cairo.h>
+#include <cstdlib>
+#include <sqlite3.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+namespace
+{
+
+using test::ClipboardText;
+using test::ExpectMessage;
+using Frame = TundravikFrame;
+
+const std::string kOslo = "OSLO - BLINDERN";
+const std::string kToten = "\xd8STRE TOTEN - APELSVOLL"; // as stored: Ø is one Latin-1 byte
+
+std::string Key(const std::string& kind, const std::string& component, const std::string& station)
+{
+    return DataSource(kind, component, station).Key();
+}
+
+std::vector<std::string> RegistryKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : DataSources::Get().Sources())
+        keys.push_back(entry.first);
+    return keys;
+}
+
+void Execute(const std::string& database, const std::string& sql)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(handle);
+}
+
+class WorkKeptTest : public test::AppTest
+{
+protected:
+    /// A database with the two stations of a generated daily and monthly report, current.
+    std::string Database(const std::string& name)
+    {
+        const std::string path = dir.file(name);
+        frame->CreateDatabase(path);
+        // One report at a time: the status bar tells of each, without a summary box.
+        frame->ImportReports({test::WriteGeneratedReport(dir.file(name + ".daily.xml"), false)});
+        frame->ImportReports({test::WriteGeneratedReport(dir.file(name + ".monthly.xml"), true)});
+        return path;
+    }
+
+    wxChartPanelGraph& View() const { return *frame->GetGraphPanel()->chartView; }
+
+    test::ScopedTimeZone zone{"UTC0"};
+};
+
+TEST_F(WorkKeptTest, WindowAndExporterWriteTheSameTable)
+{
+    const std::string database = Database("same.clo");
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    DataSources::Get().Add(kMonthlyTemperature, "TAX", {kToten});
+    test::PumpEvents();
+
+    const std::string window = dir.file("window.csv");
+    ASSERT_TRUE(frame->ExportTable(window));
+    const std::string exporter = dir.file("exporter.csv");
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY TZ=UTC0 ") + TUNDRAVIK_EXPORT_EXE +
+                                " '" + database + "' --entry '" + Key(kDailyTemperature, "TAM", kOslo) + "' '" +
+                                "MONTHLY_TEMPERATURE-|-TAX-|-\xc3\x98STRE TOTEN - APELSVOLL' --csv '" + exporter + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string table = test::ReadFile(window);
+    EXPECT_EQ(table, test::ReadFile(exporter));
+    EXPECT_EQ(table.rfind("date,OSLO - BLINDERN: DAILY_TEMPERATURE--TAM,\xc3\x98STRE TOTEN - APELSVOLL: "
+                          "MONTHLY_TEMPERATURE--TAX\r\n2000-01-01,",
+                          0),
+              0u)
+        << table.substr(0, 200);
+
+    // A hidden series stays out of the table; the tab-separated form is the clipboard's.
+    View().SetHidden(Key(kMonthlyTemperature, "TAX", kToten), true);
+    const std::string tabs = dir.file("shown.tsv");
+    ASSERT_TRUE(frame->ExportTable(tabs));
+    EXPECT_EQ(test::ReadFile(tabs).rfind("OSLO - BLINDERN: DAILY_TEMPERATURE--TAM-JD\t", 0), 0u);
+    EXPECT_EQ(test::ReadFile(tabs).find("MONTHLY"), std::string::npos);
+}
+
+TEST_F(WorkKeptTest, ChartFilesAreDrawnAtTheChosenSize)
+{
+    Database("pictures.clo");
+    frame->Show();
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    test::PumpEvents();
+
+    const ImageSize onScreen = ViewImageSize(View());
+    EXPECT_EQ(onScreen.width, View().GetClientSize().x);
+    const std::string png = dir.file("chart.png");
+    const std::string print = dir.file("print.png");
+    const std::string svg = dir.file("chart.svg");
+    ASSERT_TRUE(frame->ExportChart(png, onScreen));
+    ASSERT_TRUE(frame->ExportChart(print, ImageSize::ForPrint(onScreen)));
+    ASSERT_TRUE(frame->ExportChart(svg, onScreen));
+    struct Case
+    {
+        std::string path;
+        int width;
+    };
+    for (const Case& c : {Case{png, View().GetClientSize().x}, Case{print, 1890}})
+    {
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(c.path.c_str());
+        EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << c.path;
+        EXPECT_EQ(cairo_image_surface_get_width(picture), c.width) << c.path;
+        cairo_surface_destroy(picture);
+    }
+    EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0);
+
+    // Nothing on the chart: a message, and no file.
+    DataSources::Get().Clear();
+    test::PumpEvents();
+    const std::string empty = dir.file("empty.png");
+    wxTEST_DIALOG(EXPECT_FALSE(frame->ExportChart(empty, onScreen)),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("no chart to export"));
+    EXPECT_FALSE(wxFileExists(empty));
+}
+
+TEST_F(WorkKeptTest, EveryKindOfChangeIsUndoneAndRedone)
+{
+    Database("undo.clo");
+    DataSources& registry = DataSources::Get();
+    const DataSource oslo(kDailyTemperature, "TAM", kOslo);
+    const DataSource toten(kDailyTemperature, "TAM", kToten);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> keys; // after the change
+    };
+    const Step steps[] = {
+        {"Add", [&] { registry.Add(kDailyTemperature, "TAM", {kOslo}); }, {oslo.Key()}},
+        {"Add another", [&] { registry.Add(kDailyTemperature, "TAM", {kToten}); }, {oslo.Key(), toten.Key()}},
+        {"running average",
+         [&]
+         {
+             registry.Insert(*oslo.WithRunningAverage(365.25));
+             registry.Recompute();
+         },
+         {oslo.Key(), oslo.WithRunningAverage(365.25)->Key(), toten.Key()}},
+        {"annual means",
+         [&]
+         {
+             registry.Insert(*toten.WithSummary(Summary::Annual));
+             registry.Recompute();
+         },
+         {oslo.Key(), oslo.WithRunningAverage(365.25)->Key(), toten.Key(), toten.WithSummary(Summary::Annual)->Key()}},
+        {"Remove", [&] { registry.Remove(kDailyTemperature, "TAM", {kOslo}); },
+         {oslo.WithRunningAverage(365.25)->Key(), toten.Key(), toten.WithSummary(Summary::Annual)->Key()}},
+        {"double click replacing the chart",
+         [&]
+         {
+             registry.Clear();
+             registry.Toggle(kDailyTemperature, "TAM", {kOslo});
+         },
+         {oslo.Key()}},
+        {"Remove All", [&] { registry.Clear(); }, {}},
+    };
+    std::vector<std::vector<std::string>> states = {RegistryKeys()};
+    EXPECT_FALSE(frame->CanUndo());
+    for (const Step& step : steps)
+    {
+        step.change();
+        test::PumpEvents();
+        std::vector<std::string> expected = step.keys;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(RegistryKeys(), expected) << step.what;
+        states.push_back(RegistryKeys());
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i)
+    {
+        ASSERT_TRUE(frame->CanUndo()) << steps[i - 1].what;
+        frame->Undo();
+        test::PumpEvents();
+        EXPECT_EQ(RegistryKeys(), states[i - 1]) << "undoing " << steps[i - 1].what;
+    }
+    EXPECT_FALSE(frame->CanUndo());
+    for (std::size_t i = 1; i < states.size(); ++i)
+    {
+        ASSERT_TRUE(frame->CanRedo()) << steps[i - 1].what;
+        frame->Redo();
+        test::PumpEvents();
+        EXPECT_EQ(RegistryKeys(), states[i]) << "redoing " << steps[i - 1].what;
+    }
+    EXPECT_FALSE(frame->CanRedo());
+
+    // The menu command does the same; an import starts a new history.
+    wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
+    frame->GetEventHandler()->ProcessEvent(undo);
+    test::PumpEvents();
+    EXPECT_EQ(RegistryKeys(), states[states.size() - 2]);
+    frame->ImportReports({test::WriteGeneratedReport(dir.file("more.xml"), false, 2002)});
+    test::PumpEvents();
+    EXPECT_EQ(RegistryKeys(), states[states.size() - 2]) << "the chart keeps its entries through an import";
+    EXPECT_FALSE(frame->CanUndo());
+    EXPECT_FALSE(frame->CanRedo());
+}
+
+TEST_F(WorkKeptTest, WorkspaceComesBackWithItsDatabaseWithoutWhatVanished)
+{
+    const std::string first = Database("first.clo");
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo, kToten});
+    DataSources::Get().Add(kMonthlyTemperature, "TAN", {kOslo});
+    test::PumpEvents();
+    View().SetHidden(Key(kDailyTemperature, "TAM", kToten), true);
+    View().chartSettings.xLabelCount = 5;
+    View().chartSettings.showSymbols = true;
+    frame->GetGraphPanel()->LoadOptions();
+    const std::vector<std::string> keys = RegistryKeys();
+
+    // Another database in between, then the first again: as it was.
+    Database("second.clo");
+    EXPECT_TRUE(RegistryKeys().empty());
+    frame->OpenDatabase(first);
+    test::PumpEvents();
+    EXPECT_EQ(RegistryKeys(), keys);
+    EXPECT_TRUE(View().IsHidden(Key(kDailyTemperature, "TAM", kToten)));
+    EXPECT_EQ(View().chartSettings.xLabelCount, 5);
+    EXPECT_EQ(frame->GetGraphPanel()->xLabelsSpin->GetValue(), 5);
+    EXPECT_TRUE(View().chartSettings.showSymbols);
+    EXPECT_FALSE(frame->CanUndo()) << "an opened database starts a new history";
+
+    // Closing the program and starting it again keeps it too.
+    frame->Close();
+    test::PumpEvents();
+    DataSources::Get().Clear();
+    obFactory::instance().close();
+    frame = OpenFrame();
+    frame->OpenDatabase(first);
+    test::PumpEvents();
+    EXPECT_EQ(RegistryKeys(), keys);
+
+    // A station's daily table gone meanwhile: its entry is left out, with a note, no box.
+    frame->CreateDatabase(dir.file("third.clo"));
+    obFactory::instance().close();
+    // The generated report numbers its first station, OSLO - BLINDERN, 18700.
+    Execute(first, "DROP TABLE obTempDay_18700");
+    frame->OpenDatabase(first);
+    test::PumpEvents();
+    EXPECT_EQ(RegistryKeys(), (std::vector<std::string>{Key(kDailyTemperature, "TAM", kToten),
+                                                        Key(kMonthlyTemperature, "TAN", kOslo)}));
+    EXPECT_NE(frame->GetStatusBar()->GetStatusText().utf8_string().find("OSLO - BLINDERN"), std::string::npos)
+        << frame->GetStatusBar()->GetStatusText();
+}
+
+TEST_F(WorkKeptTest, DroppedDatabaseOpensAndDroppedReportsAreImported)
+{
+    const std::string database = dir.file("dropped.clo");
+    frame->CreateDatabase(database);
+    frame->CreateDatabase(dir.file("other.clo"));
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+
+    wxArrayString names;
+    names.Add(database);
+    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Tundravik - " + database);
+
+    const std::string broken = dir.file("broken.xml");
+    test::WriteFile(broken, "<report name=\"DAILY_VALUES\"><table");
+    names.Clear();
+    names.Add(test::WriteGeneratedReport(dir.file("d.xml"), false));
+    names.Add(broken);
+    names.Add(test::WriteGeneratedReport(dir.file("m.xml"), true, 2000, 3));
+    wxTEST_DIALOG(target->OnDropFiles(10, 10, names),
+                  ExpectMessage("Could not import XML, XML parsing error: 'Error parsing start element tag' at line 1",
+                                broken),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("the summary of the three reports"));
+    std::vector<sqlRef> stations;
+    obStation::select_all(obFactory::instance().database(), stations);
+    EXPECT_EQ(stations.size(), 3u) << "both good reports are in";
+}
+
+TEST_F(WorkKeptTest, FailedOpenKeepsTheCurrentDatabaseOpenAndShown)
+{
+    const std::string good = Database("good.clo");
+    const std::string notes = dir.file("notes.clo");
+    test::WriteFile(notes, std::string(4096, 'x'));
+    // Cut off after the first bytes of a real database file.
+    const std::string cutOff = dir.file("cut.clo");
+    test::WriteFile(cutOff, test::ReadFile(good).substr(0, 1500));
+    struct Case
+    {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {notes, "Could not open database (the file is not a database)"},
+        {cutOff, "Could not open database (the file is not a database)"},
+    };
+    for (const Case& c : cases)
+    {
+        const unsigned stations = frame->GetSelectPanel()->stationList->GetCount();
+        wxTEST_DIALOG(frame->OpenDatabase(c.path), ExpectMessage(c.message, c.path));
+        EXPECT_EQ(frame->GetTitle().utf8_string(), "Tundravik - " + good);
+        ASSERT_NE(obFactory::instance().database(), nullptr);
+        EXPECT_EQ(obFactory::instance().database()->file_name(), good);
+        EXPECT_EQ(frame->GetSelectPanel()->stationList->GetCount(), stations);
+        // A station of the database on screen has its data, no ghost.
+        DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+        EXPECT_EQ(DataSources::Get().SeriesCount(), 1u) << c.path;
+        DataSources::Get().Clear();
+    }
+    // A new database where none can be made: the current one stays as well.
+    const std::string nowhere = dir.file("no such folder/new.clo");
+    wxTEST_DIALOG(frame->CreateDatabase(nowhere), ExpectMessage("Could not create database", nowhere));
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Tundravik - " + good);
+    ASSERT_NE(obFactory::instance().database(), nullptr);
+    EXPECT_EQ(obFactory::instance().database()->file_name(), good);
+}
+
+TEST_F(WorkKeptTest, EmptyChartSaysWhatToDoNext)
+{
+    test::PumpEvents();
+    EXPECT_EQ(View().GetEmptyText(), "Create or open a database (File menu)");
+    // With nothing drawn there is nothing to export or copy, and nothing to undo.
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(wxID_UNDO), int(wxID_REDO)})
+    {
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
+        EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(id)) << id;
+    }
+    frame->CreateDatabase(dir.file("hints.clo"));
+    EXPECT_EQ(View().GetEmptyText(), "Import a report: File > Import, or drop it here");
+    frame->ImportReports({test::WriteGeneratedReport(dir.file("d.xml"), false)});
+    test::PumpEvents();
+    EXPECT_EQ(View().GetEmptyText(), "Pick a station on the left and click Add");
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    test::PumpEvents();
+    EXPECT_EQ(View().GetEmptyText(), "");
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(wxID_UNDO)})
+        EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(id)) << id;
+}
+
+TEST_F(WorkKeptTest, CopyKeysCopyTheTableOrTheTextFieldThatHasTheKeyboard)
+{
+    Database("copy.clo");
+    frame->Show();
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    test::PumpEvents();
+    wxCommandEvent copyTable(wxEVT_MENU, Frame::ID_MENU_COPY_TABLE);
+    frame->GetEventHandler()->ProcessEvent(copyTable);
+    EXPECT_EQ(ClipboardText().rfind("OSLO - BLINDERN: DAILY_TEMPERATURE--TAM-JD\t", 0), 0u);
+
+    // Ctrl+C while a text field has the keyboard copies its selected text, not the chart.
+    auto* days = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL1", frame));
+    ASSERT_NE(days, nullptr);
+    days->GetParent()->Show();
+    days->SetFocus();
+    days->ChangeValue("730.5");
+    days->SelectAll();
+    test::PumpEvents();
+    if (wxWindow::FindFocus() != days)
+        GTEST_SKIP() << "the virtual display gave the keyboard to no window";
+    wxCommandEvent copyChart(wxEVT_MENU, Frame::ID_MENU_COPY_CHART);
+    frame->GetEventHandler()->ProcessEvent(copyChart);
+    EXPECT_EQ(ClipboardText(), "730.5");
+}
+
+/// The controls under `window` that a user sets or clicks, with no tooltip.
+void ControlsWithoutTooltip(wxWindow* window, std::vector<std::string>& missing)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        const bool option = dynamic_cast<wxSpinCtrl*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+                            dynamic_cast<wxDatePickerCtrl*>(child) || dynamic_cast<wxButton*>(child) ||
+                            dynamic_cast<wxChoice*>(child) || dynamic_cast<wxListBox*>(child) ||
+                            dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxSpinCtrlDouble*>(child);
+        if (option && child->GetToolTipText().empty())
+            missing.push_back(std::string(window->GetName().utf8_string()) + "/" + child->GetName().utf8_string() +
+                              " \"" + child->GetLabel().utf8_string() + "\"");
+        ControlsWithoutTooltip(child, missing);
+    }
+}
+
+TEST_F(WorkKeptTest, EveryOptionControlSaysWhatItDoes)
+{
+    std::vector<std::string> missing;
+    ControlsWithoutTooltip(frame, missing);
+    EXPECT_EQ(missing, std::vector<std::string>());
+}
+
+} // namespace

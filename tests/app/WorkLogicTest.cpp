@@ -1,0 +1,162 @@
+// The window's new operations that need no window: undo history, workspace keeping, sorting
+// of dropped files and the first-look hints.
+
+#include "FileDrop.h"
+#include "FirstLook.h"
+#include "JulianDay.h"
+#include "UndoHistory.h"
+#include "Workspace.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+
+namespace
+{
+
+UndoHistory::Entries EntriesOf(const std::vector<std::string>& stations)
+{
+    UndoHistory::Entries entries;
+    for (const std::string& station : stations)
+    {
+        DataSource source(kDailyTemperature, "TAM", station);
+        entries.emplace(source.Key(), source);
+    }
+    return entries;
+}
+
+std::vector<std::string> StationsOf(const UndoHistory::Entries& entries)
+{
+    std::vector<std::string> stations;
+    for (const auto& entry : entries)
+        stations.push_back(entry.second.station);
+    return stations;
+}
+
+TEST(UndoHistoryTest, StepsGoBackAndForthAndANewChangeForgetsWhatCouldBeRedone)
+{
+    UndoHistory history;
+    history.Reset(EntriesOf({}));
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+
+    history.Observe(EntriesOf({"A"}));
+    history.Observe(EntriesOf({"A"})); // told again without a change: no step
+    history.Observe(EntriesOf({"A", "B"}));
+    history.Observe(EntriesOf({"B"}));
+
+    using Stations = std::vector<std::string>;
+    EXPECT_EQ(StationsOf(history.Undo()), (Stations{"A", "B"}));
+    EXPECT_EQ(StationsOf(history.Undo()), (Stations{"A"}));
+    EXPECT_TRUE(history.CanRedo());
+    EXPECT_EQ(StationsOf(history.Redo()), (Stations{"A", "B"}));
+    // The registry tells of the entries undo put back: that is no new step.
+    history.Observe(EntriesOf({"A", "B"}));
+    EXPECT_TRUE(history.CanRedo());
+
+    history.Observe(EntriesOf({"C"}));
+    EXPECT_FALSE(history.CanRedo()) << "a new change replaces what could be redone";
+    EXPECT_EQ(StationsOf(history.Undo()), (Stations{"A", "B"}));
+    EXPECT_EQ(StationsOf(history.Undo()), (Stations{"A"}));
+    EXPECT_EQ(StationsOf(history.Undo()), (Stations{}));
+    EXPECT_FALSE(history.CanUndo());
+
+    history.Reset(EntriesOf({"D"}));
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+}
+
+class WorkspaceTest : public testing::Test
+{
+protected:
+    test::TempDir dir;
+    wxFileConfig config{"Tundravik", "Varnholt", dir.file("tundravik.conf"), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE};
+};
+
+TEST_F(WorkspaceTest, EntriesHiddenKeysAndOptionsComeBackPerDatabase)
+{
+    test::ScopedTimeZone zone("UTC0");
+    Workspace kept;
+    // Station texts keep their Latin-1 capitals through the configuration.
+    kept.entries = {"DAILY_TEMPERATURE-|-TAM-|-\xd8RSTA", "MONTHLY_TEMPERATURE-|-TAX-|-OSLO-|-ANNUAL"};
+    kept.hidden = {"DAILY_TEMPERATURE-|-TAM-|-\xd8RSTA"};
+    kept.settings.xLabelCount = 5;
+    kept.settings.lineWidth = 3;
+    kept.settings.dateLow = JulianDayOfLocalDate(1995, 7, 1);
+    kept.settings.dateHigh = 2450000.123456789;
+    kept.settings.showSymbols = true;
+    kept.settings.valueHigh = 25.0;
+
+    const std::string first = "/home/ann/data/Oslo, 2024 (copy).clo";
+    const std::string similar = "/home/ann/data/Oslo%2C 2024 (copy).clo";
+    SaveWorkspace(config, first, kept);
+    SaveWorkspace(config, similar, Workspace());
+    EXPECT_FALSE(LoadWorkspace(config, "/home/ann/other.clo"));
+
+    const std::optional<Workspace> back = LoadWorkspace(config, first);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->entries, kept.entries);
+    EXPECT_EQ(back->hidden, kept.hidden);
+    EXPECT_EQ(back->settings.xLabelCount, 5);
+    EXPECT_EQ(back->settings.yLabelCount, kept.settings.yLabelCount);
+    EXPECT_EQ(back->settings.lineWidth, 3);
+    EXPECT_EQ(back->settings.dateLow, kept.settings.dateLow);
+    EXPECT_EQ(back->settings.dateHigh, kept.settings.dateHigh);
+    EXPECT_TRUE(back->settings.showSymbols);
+    EXPECT_FALSE(back->settings.showDays);
+    EXPECT_EQ(back->settings.valueLow, kept.settings.valueLow);
+    EXPECT_EQ(back->settings.valueHigh, 25.0);
+    EXPECT_TRUE(LoadWorkspace(config, similar)->entries.empty()) << "a similar path is a workspace of its own";
+
+    // Saving again replaces the entries instead of adding to them.
+    Workspace fewer = kept;
+    fewer.entries.resize(1);
+    fewer.hidden.clear();
+    SaveWorkspace(config, first, fewer);
+    EXPECT_EQ(LoadWorkspace(config, first)->entries, fewer.entries);
+    EXPECT_TRUE(LoadWorkspace(config, first)->hidden.empty());
+}
+
+TEST(FileDropTest, DatabasesOpenAndEverythingElseIsImported)
+{
+    struct Case
+    {
+        std::vector<std::string> dropped;
+        std::string database;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {{"/d/a.xml", "/d/b.XML"}, "", {"/d/a.xml", "/d/b.XML"}},
+        {{"/d/x.clo"}, "/d/x.clo", {}},
+        {{"/d/r.xml", "/d/Y.CLO", "/d/z.clo"}, "/d/Y.CLO", {"/d/r.xml"}},
+        {{"/d/report"}, "", {"/d/report"}},
+        {{"/d/clo"}, "", {"/d/clo"}},
+        {{}, "", {}},
+    };
+    for (const Case& c : cases)
+    {
+        const DroppedFiles sorted = SortDroppedFiles(c.dropped);
+        EXPECT_EQ(sorted.database, c.database);
+        EXPECT_EQ(sorted.reports, c.reports);
+    }
+}
+
+TEST(FirstLookTest, TheHintNamesTheNextStep)
+{
+    struct Case
+    {
+        bool open, stations, series;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {false, false, false, "Create or open a database (File menu)"},
+        {true, false, false, "Import a report: File > Import, or drop it here"},
+        {true, true, false, "Pick a station on the left and click Add"},
+        {true, true, true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstLookHint(c.open, c.stations, c.series), c.hint);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// tundravik-export run as a script runs it: a process of its own without a display.
+
+#include "ClimateDatabase.h"
+#include "CsvExport.h"
+#include "DataSources.h"
+#include "obFactory.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+
+struct Outcome
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+/// Runs the exporter with no display to talk to, in the UTC zone.
+Outcome Export(const test::TempDir& dir, const std::vector<std::string>& arguments)
+{
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY TZ=UTC0 " + Quoted(TUNDRAVIK_EXPORT_EXE);
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " >" + Quoted(dir.file("stdout")) + " 2>" + Quoted(dir.file("stderr"));
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = test::ReadFile(dir.file("stdout"));
+    run.err = test::ReadFile(dir.file("stderr"));
+    std::filesystem::remove(dir.file("stdout"));
+    std::filesystem::remove(dir.file("stderr"));
+    return run;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const char* const kDaily = "DAILY_TEMPERATURE-|-TAM-|-OSLO";
+const char* const kMonthly = "MONTHLY_TEMPERATURE-|-TAX-|-\xc3\x98RSTA";
+
+class ExportCommandTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::ScopedTimeZone zone("UTC0");
+        db.AddStation(1, "OSLO", "OSLO");
+        db.AddDays(1, 40, 5.0);
+        // Stored as the station import stores it: Ø as one Latin-1 byte.
+        db.AddStation(2, "\xd8RSTA", "M\xd8RE");
+        db.AddMonths(2, 3, -2.0);
+        db.AddStation(3, "EMPTY", "OSLO");
+        obFactory::instance().close();
+    }
+
+    test::ClimateDatabase db;
+    test::TempDir out;
+};
+
+TEST_F(ExportCommandTest, ListsTheEntriesOfStationsWithValues)
+{
+    const Outcome run = Export(out, {db.path(), "--list"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "DAILY_TEMPERATURE-|-TAM-|-OSLO\n"
+                       "DAILY_TEMPERATURE-|-TAN-|-OSLO\n"
+                       "DAILY_TEMPERATURE-|-TAX-|-OSLO\n"
+                       "MONTHLY_TEMPERATURE-|-TAM-|-\xc3\x98RSTA\n"
+                       "MONTHLY_TEMPERATURE-|-TAMA-|-\xc3\x98RSTA\n"
+                       "MONTHLY_TEMPERATURE-|-TAN-|-\xc3\x98RSTA\n"
+                       "MONTHLY_TEMPERATURE-|-TANM-|-\xc3\x98RSTA\n"
+                       "MONTHLY_TEMPERATURE-|-TAX-|-\xc3\x98RSTA\n"
+                       "MONTHLY_TEMPERATURE-|-TAXM-|-\xc3\x98RSTA\n");
+}
+
+TEST_F(ExportCommandTest, WritesTheTableOfTheEntriesInsideTheDates)
+{
+    const std::string csv = out.file("two.csv");
+    const Outcome run = Export(out, {db.path(), "--entry", kDaily, kMonthly, "--from", "2000-01-30", "--to",
+                                 "2000-03-01", "--csv", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    // Days from 2000-01-01 (5.0 up by one a day); months every 30 days from noon that day,
+    // so the third, at noon of 2000-03-01, is past a last day that starts at its midnight.
+    EXPECT_EQ(test::ReadFile(csv), "date,OSLO: DAILY_TEMPERATURE--TAM,\xc3\x98RSTA: MONTHLY_TEMPERATURE--TAX\r\n"
+                                   "2000-01-30,34,\r\n"
+                                   "2000-01-31,35,3\r\n"
+                                   "2000-02-01,36,\r\n"
+                                   "2000-02-02,37,\r\n"
+                                   "2000-02-03,38,\r\n"
+                                   "2000-02-04,39,\r\n"
+                                   "2000-02-05,40,\r\n"
+                                   "2000-02-06,41,\r\n"
+                                   "2000-02-07,42,\r\n"
+                                   "2000-02-08,43,\r\n"
+                                   "2000-02-09,44,\r\n");
+}
+
+TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
+{
+    test::WriteFile(out.file("notes.txt"), "not a database at all, just some words\n");
+    const std::string csv = out.file("t.csv");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message; // a part of the one line on standard error
+    };
+    const Case cases[] = {
+        {{}, 2, "name the database DB.clo"},
+        {{db.path()}, 2, "name at least one --entry KEY"},
+        {{db.path(), "--entry", kDaily}, 2, "name the output file"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--png", out.file("t.png")}, 2, "one output file only"},
+        {{db.path(), "--entry", kDaily, "--csv"}, 2, "--csv needs a value"},
+        {{db.path(), "--entry", kDaily, "--svg", csv, "--size", "wide"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--png", csv, "--size", "0x10"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--size", "100x100"}, 2, "--size is for pictures"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "2000-02-30"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--to", "1.1.2000"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--colour"}, 2, "unknown option --colour"},
+        {{db.path(), "--list", "--csv", csv}, 2, "--list takes no entries"},
+        {{out.file("missing.clo"), "--entry", kDaily, "--csv", csv}, 1, "missing.clo: no such database file"},
+        {{out.file("missing.clo"), "--list"}, 1, "missing.clo: no such database file"},
+        {{out.file("notes.txt"), "--entry", kDaily, "--csv", csv}, 1, "notes.txt: not a database"},
+        {{db.path(), "--entry", "OSLO", "--csv", csv}, 1, "OSLO: not an entry key"},
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM", "--csv", csv}, 1, "not an entry key"},
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAMA-|-OSLO", "--csv", csv}, 1, "has no values"},
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-BERGEN", "--csv", csv}, 1,
+         "DAILY_TEMPERATURE-|-TAM-|-BERGEN: " + db.path() + " has no values for this entry"},
+        {{db.path(), "--entry", kDaily, "DAILY_TEMPERATURE-|-TAM-|-EMPTY", "--csv", csv}, 1,
+         "DAILY_TEMPERATURE-|-TAM-|-EMPTY: "},
+        {{db.path(), "--entry", kDaily, "--csv", out.file("no/such/folder.csv")}, 1,
+         "cannot write " + out.file("no/such/folder.csv") + ": No such file or directory"},
+        {{db.path(), "--entry", kDaily, "--csv", out.path()}, 1, "cannot write " + out.path() + ": "},
+        {{db.path(), "--entry", kDaily, "--png", out.file("no/such/folder.png")}, 1, "cannot write "},
+        {{db.path(), "--entry", kDaily, "--svg", out.file("no/such/folder.svg")}, 1, "cannot write "},
+        {{db.path(), "--entry", kDaily, "--pdf", out.path()}, 1, "cannot write " + out.path() + ": "},
+    };
+    for (const Case& c : cases)
+    {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += " " + argument;
+        const Outcome run = Export(out, c.arguments);
+        EXPECT_EQ(run.status, c.status) << shown << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << shown << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind("tundravik-export: ", 0), 0u) << run.err;
+        // One line saying what and why; wrong arguments add where to find the right ones.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.status == 2 ? 2 : 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"notes.txt"}) << shown;
+    }
+}
+
+struct SurfaceDeleter
+{
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+
+/// How many pixels of the picture are near `colour` (lines are anti-aliased at their edges).
+int PixelsNear(cairo_surface_t* png, int red, int green, int blue)
+{
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    int count = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(png); ++y)
+    {
+        for (int x = 0; x < cairo_image_surface_get_width(png); ++x)
+        {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + 4 * x, 4);
+            const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+            if (std::abs(r - red) < 40 && std::abs(g - green) < 40 && std::abs(b - blue) < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(ExportCommandTest, PicturesOfTheChartInEachFormat)
+{
+    const std::string png = out.file("chart.png");
+    const std::string svg = out.file("chart.svg");
+    const std::string pdf = out.file("chart.pdf");
+    for (const std::vector<std::string>& output : {std::vector<std::string>{"--png", png, "--size", "800x500"},
+                                                   std::vector<std::string>{"--svg", svg},
+                                                   std::vector<std::string>{"--pdf", pdf}})
+    {
+        std::vector<std::string> arguments = {db.path(), "--entry", kDaily, kMonthly};
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        const Outcome run = Export(out, arguments);
+        EXPECT_EQ(run.status, 0) << output[0] << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+
+    // The PNG is the size asked for, with both series' lines in their colours: the first
+    // blue, the second red.
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> picture(cairo_image_surface_create_from_png(png.c_str()));
+    ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(picture.get()), 800);
+    EXPECT_EQ(cairo_image_surface_get_height(picture.get()), 500);
+    EXPECT_GT(PixelsNear(picture.get(), 0, 0, 255), 150) << "the daily line, 40 days across the plot";
+    EXPECT_GT(PixelsNear(picture.get(), 255, 0, 0), 150) << "the monthly line";
+
+    // SVG is well-formed XML that draws vectors; PDF opens in a reader, one page.
+    EXPECT_EQ(std::system(("xmllint --noout " + Quoted(svg)).c_str()), 0);
+    const std::string drawing = test::ReadFile(svg);
+    EXPECT_NE(drawing.find("<svg"), std::string::npos);
+    EXPECT_NE(drawing.find("<path"), std::string::npos);
+    EXPECT_EQ(drawing.find("<image"), std::string::npos) << "vector output stays vector";
+    EXPECT_EQ(std::system(("pdfinfo " + Quoted(pdf) + " >" + Quoted(out.file("info.txt"))).c_str()), 0);
+    const std::string info = test::ReadFile(out.file("info.txt"));
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+}
+
+TEST_F(ExportCommandTest, HelpAndVersionNeedNothingElse)
+{
+    const Outcome help = Export(out, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tundravik-export DB.clo --entry KEY...", 0), 0u) << help.out;
+    const Outcome version = Export(out, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tundravik-export V1.1-04\n");
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// The export files' contents without a display: the comma-separated table and files that
+// appear whole or not at all.
+
+#include "CsvExport.h"
+#include "JulianDay.h"
+#include "OutputFile.h"
+#include "ChartExport.h"
+#include "obTimeSeries.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+
+const char* const kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+using Row = std::vector<std::string>;
+
+/// Reads comma-separated text back as RFC 4180 describes it: quoted fields may hold commas,
+/// doubled quotes and line breaks; records end with CRLF.
+std::vector<Row> ParseCsv(const std::string& text)
+{
+    std::vector<Row> rows;
+    Row row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (quoted)
+        {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        }
+        else if (c == '"')
+            quoted = true;
+        else if (c == ',')
+        {
+            row.push_back(field);
+            field.clear();
+        }
+        else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        {
+            ++i;
+            row.push_back(field);
+            rows.push_back(row);
+            row.clear();
+            field.clear();
+        }
+        else
+        {
+            EXPECT_NE(c, '\n') << "a bare line feed at " << i;
+            field += c;
+        }
+    }
+    EXPECT_TRUE(row.empty() && field.empty()) << "the last record has no CRLF";
+    return rows;
+}
+
+double Day(int year, int month, int day)
+{
+    return JulianDayOfLocalDate(year, month, day);
+}
+
+obTimeSeries Series(const std::string& name, const std::vector<obPoint>& points)
+{
+    obTimeSeries series(name);
+    for (const obPoint& point : points)
+        series.append(point);
+    return series;
+}
+
+/// A daily and a monthly series as the database holds them: days at local midnight, months
+/// in their middle. The daily one misses 1995-07-02.
+struct DailyAndMonthly
+{
+    obTimeSeries daily = Series("DAILY", {{Day(1995, 6, 30), 11.5},
+                                          {Day(1995, 7, 1), 12.25},
+                                          {Day(1995, 7, 3), -0.1},
+                                          {Day(1995, 7, 15), 3.0},
+                                          {Day(1995, 8, 1), 18.0}});
+    obTimeSeries monthly = Series("MONTHLY", {{Day(1995, 6, 15) + 0.5, 14.0}, {Day(1995, 7, 16), 16.75}});
+};
+
+TEST(CsvExportTest, DailyAndMonthlySeriesReadBackAsTheyAreShown)
+{
+    test::ScopedTimeZone zone(kCentralEurope);
+    DailyAndMonthly data;
+    struct Case
+    {
+        const char* what;
+        DateWindow window;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {"no window",
+         {},
+         {{"date", "DAILY", "MONTHLY"},
+          {"1995-06-15", "", "14"},
+          {"1995-06-30", "11.5", ""},
+          {"1995-07-01", "12.25", ""},
+          {"1995-07-03", "-0.1", ""},
+          {"1995-07-15", "3", ""},
+          {"1995-07-16", "", "16.75"},
+          {"1995-08-01", "18", ""}}},
+        {"both limits, points on the limits kept",
+         {Day(1995, 7, 1), Day(1995, 7, 16)},
+         {{"date", "DAILY", "MONTHLY"},
+          {"1995-07-01", "12.25", ""},
+          {"1995-07-03", "-0.1", ""},
+          {"1995-07-15", "3", ""},
+          {"1995-07-16", "", "16.75"}}},
+        {"low limit only", {Day(1995, 7, 16), -1.0}, {{"date", "DAILY", "MONTHLY"}, {"1995-07-16", "", "16.75"},
+                                                       {"1995-08-01", "18", ""}}},
+        {"nothing inside", {Day(2001, 1, 1), Day(2001, 2, 1)}, {{"date", "DAILY", "MONTHLY"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseCsv(CsvTable({&data.daily, &data.monthly}, c.window)), c.expected) << c.what;
+}
+
+TEST(CsvExportTest, SeriesOnTheSameDayShareOneRow)
+{
+    test::ScopedTimeZone zone(kCentralEurope);
+    obTimeSeries daily = Series("D", {{Day(2000, 1, 15), 1.0}, {Day(2000, 1, 16), 2.0}});
+    // A month's point in the middle of the 15th is the same date as the daily midnight.
+    obTimeSeries monthly = Series("M", {{Day(2000, 1, 15) + 0.5, 5.5}});
+    EXPECT_EQ(CsvTable({&daily, &monthly}, {}), "date,D,M\r\n2000-01-15,1,5.5\r\n2000-01-16,2,\r\n");
+}
+
+TEST(CsvExportTest, NamesAreUtf8FieldsQuotedWhereNeeded)
+{
+    test::ScopedTimeZone zone(kCentralEurope);
+    // Stored station texts carry Æ, Ø and Å as single Latin-1 bytes.
+    obTimeSeries latin = Series("\xd8RSTA: DAILY_TEMPERATURE--TAM", {{Day(2000, 1, 1), 1.0}});
+    obTimeSeries comma = Series("OSLO, \"BLINDERN\"", {{Day(2000, 1, 1), 2.0}});
+    EXPECT_EQ(CsvTable({&latin, &comma}, {}),
+              "date,\xc3\x98RSTA: DAILY_TEMPERATURE--TAM,\"OSLO, \"\"BLINDERN\"\"\"\r\n2000-01-01,1,2\r\n");
+
+    const std::pair<std::string, std::string> fields[] = {
+        {"plain", "plain"},     {"a,b", "\"a,b\""},           {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""}, {"cr\rhere", "\"cr\rhere\""}, {"", ""},
+    };
+    for (const auto& [text, expected] : fields)
+        EXPECT_EQ(CsvField(text), expected) << text;
+}
+
+TEST(CsvExportTest, NumbersKeepTheirDecimalPointUnderAnyLocale)
+{
+    test::ScopedTimeZone zone(kCentralEurope);
+    obTimeSeries series = Series("S", {{Day(2000, 1, 1), -12.345678901234},
+                                       {Day(2000, 1, 2), 1e-7},
+                                       {Day(2000, 1, 3), 11.174999999999997},
+                                       {Day(2000, 1, 4), -40.0}});
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "nb_NO.UTF-8", "fr_FR.UTF-8", "C.UTF-8"})
+    {
+        if (std::setlocale(LC_ALL, name) != nullptr)
+        {
+            commaLocale = std::string(std::localeconv()->decimal_point) == ",";
+            break;
+        }
+    }
+    const std::string text = CsvTable({&series}, {});
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(text, "date,S\r\n2000-01-01,-12.3456789\r\n2000-01-02,1e-07\r\n2000-01-03,11.175\r\n"
+                    "2000-01-04,-40\r\n")
+        << (commaLocale ? "under a decimal-comma locale" : "no decimal-comma locale installed");
+}
+
+TEST(CsvExportTest, TabSeparatedFormIsTheClipboardTableOfTheWindow)
+{
+    test::ScopedTimeZone zone(kCentralEurope);
+    DailyAndMonthly data;
+    EXPECT_EQ(TabSeparatedTable({&data.daily, &data.monthly}, {Day(1995, 7, 3), Day(1995, 7, 16)}),
+              "DAILY-JD\tDAILY-YYYY-MM-DD\tDAILY-Value\tMONTHLY-JD\tMONTHLY-YYYY-MM-DD\tMONTHLY-Value\n"
+              "2449901.416\t1995-07-03\t-0.100\t2449914.416\t1995-07-16\t16.750\n"
+              "2449913.416\t1995-07-15\t3.000\t \t \t \n");
+}
+
+TEST(OutputFileTest, TargetAppearsWholeOrNotAtAll)
+{
+    test::TempDir dir;
+    const std::string existing = dir.file("kept.csv");
+    test::WriteFile(existing, "old");
+    std::filesystem::create_directory(dir.file("folder"));
+    struct Case
+    {
+        std::string path;
+        bool ok;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.file("new.csv"), true, ""},
+        {existing, true, ""},
+        {dir.file("missing/x.csv"), false, "cannot write " + dir.file("missing/x.csv") + ": No such file or directory"},
+        {dir.file("folder"), false, "cannot write " + dir.file("folder") + ": Is a directory"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        EXPECT_EQ(WriteWholeFile(c.path, "a,b\r\n", error), c.ok) << c.path;
+        EXPECT_EQ(error, c.reason);
+        if (c.ok)
+        {
+            EXPECT_EQ(test::ReadFile(c.path), "a,b\r\n");
+        }
+    }
+    // No temporary file stays behind, whether the write worked or not.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder", "kept.csv", "new.csv"}));
+}
+
+TEST(OutputFileTest, NewFilesGetTheUsualPermissions)
+{
+    test::TempDir dir;
+    const mode_t previous = umask(022);
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(dir.file("t.csv"), "x", error)) << error;
+    umask(previous);
+    struct stat status;
+    ASSERT_EQ(stat(dir.file("t.csv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(ChartExportTest, FormatComesFromTheExtension)
+{
+    const std::pair<const char*, std::optional<ImageFormat>> cases[] = {
+        {"a.png", ImageFormat::Png}, {"A.PNG", ImageFormat::Png},   {"x/y.svg", ImageFormat::Svg},
+        {"r.Pdf", ImageFormat::Pdf}, {"a.csv", std::nullopt},       {"png", std::nullopt},
+        {"dir.png/file", std::nullopt}, {"a.png.txt", std::nullopt},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(ImageFormatOfPath(path), expected) << path;
+}
+
+TEST(ChartExportTest, PrintSizeIsSixteenCentimetresAtThreeHundredDpi)
+{
+    const ImageSize print = ImageSize::ForPrint(ImageSize{1000, 500, 96});
+    EXPECT_NEAR(print.width * print.dpi / 96, 1890, 0.5); // pixels of the PNG
+    EXPECT_NEAR(print.width * 72 / 96, 453.5, 0.1);      // points of the SVG or PDF
+    EXPECT_DOUBLE_EQ(print.height / print.width, 0.5);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// tundravik-export: the chart or table of a climate database's entries written to a file,
+// from a script or a cron job. It opens no display.
+
+#include "ExportCommand.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+#include <wx/init.h>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The library without its windows: no application object, so GTK is never started.
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk())
+    {
+        std::cerr << "tundravik-export: cannot initialise the wxWidgets library\n";
+        return 1;
+    }
+    return RunExportCommand(arguments, std::cout, std::cerr);
+}
