@@ -20,9 +20,11 @@
 #include "wxPanelProcessing.h"
 #include "wxPanelSelect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <wx/artprov.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -133,7 +135,10 @@ TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<
     Create(parent, id, _("Tundravik - Norwegian climate data made easy"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_FRAME_STYLE, "id");
     // Set before the bars exist: toolbar and status bar take their room out of this size.
-    SetClientSize(1200, 740);
+    // On a smaller screen the window takes the screen's room instead of running off its edge.
+    const int screen = wxDisplay::GetFromPoint(wxGetMousePosition());
+    const wxRect room = wxDisplay(screen == wxNOT_FOUND ? 0u : static_cast<unsigned>(screen)).GetClientArea();
+    SetClientSize(std::min(1200, room.width), std::min(740, room.height));
     BuildPanelArea();
     BuildMenuBar();
     BuildStatusBar();
@@ -173,7 +178,9 @@ void TundravikFrame::BuildPanelArea()
     notebook->AddPage(graphPanel, _("Chart"), false);
     notebook->AddPage(processingPanel, _("Active Data Sources"), false);
     splitter->SplitVertically(selectPanel, notebook, 0);
-    splitter->SetSashPosition(200);
+    // 200 pixels, or what the selection panel needs to show its controls whole (its check
+    // boxes' captions are wider than 200 with most fonts, and GTK complains when squeezed).
+    splitter->SetSashPosition(std::max(200, selectPanel->GetBestSize().x));
     splitter->Refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "Reports.h"
 #include "TundravikApp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
 #include <vector>
@@ -109,8 +110,11 @@ TEST_F(CommandsTest, PanelAreaIsASplitterWithTheSelectionAndANotebookOfChartAndD
 
     frame->Show();
     test::PumpEvents();
-    EXPECT_EQ(splitter->GetSashPosition(), 200);
-    EXPECT_EQ(select->GetSize().x, 200);
+    // At least 200 pixels, and wide enough for every control of the selection panel.
+    const int sash = splitter->GetSashPosition();
+    EXPECT_GE(sash, 200);
+    EXPECT_EQ(sash, std::max(200, select->GetBestSize().x));
+    EXPECT_EQ(select->GetSize().x, sash);
     // Dragged to the far left, the sash stops at the smallest pane.
     splitter->SetSashPosition(2);
     EXPECT_EQ(splitter->GetSashPosition(), 10);
