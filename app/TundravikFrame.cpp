@@ -61,6 +61,28 @@ int ShowMessage(const wxString& text, const std::string& path, long style = wxOK
     return wxMessageBox(text, FilePathText(path), style | wxICON_NONE, nullptr);
 }
 
+/// "Could not open database ", followed by the store's reason when it knows more than that
+/// SQLite refused the file (a database of another kind, or one another program keeps locked).
+wxString CouldNotOpenText()
+{
+    const std::string& reason = obFactory::instance().open_error();
+    return "Could not open database " + (reason.empty() ? wxString() : "\n\n" + ToDisplay(reason));
+}
+
+/// True, once the user has been told, when the open file has stopped being a climate
+/// observations database since it was opened (another program changed its tables): an import
+/// would store nothing.
+bool RefuseForeignDatabase(sqlDatabase& database, const std::string& path)
+{
+    const std::string misfit = obFactory::misfit(database);
+    if (misfit.empty())
+        return false;
+    ShowMessage("Could not import XML, the database is not a climate observations database: " + ToDisplay(misfit) +
+                    ".",
+                path);
+    return true;
+}
+
 /// The paths the user chose in a file dialog, none when the dialog was cancelled.
 wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxString& defaultFile,
                           const wxString& wildcard, long style)
@@ -298,7 +320,7 @@ void TundravikFrame::OpenDatabase(const std::string& path)
                 }
                 if (obFactory::instance().open(path) == nullptr)
                 {
-                    ShowMessage("Could not open database ", path);
+                    ShowMessage(CouldNotOpenText(), path);
                     RemoveFromHistory(path);
                     return;
                 }
@@ -343,6 +365,8 @@ void TundravikFrame::ImportXmlFile(const std::string& path)
         ShowMessage("Cannot not import XML, no database open", path);
         return;
     }
+    if (RefuseForeignDatabase(*database, path))
+        return;
     Guarded(path,
             [&]
             {
