@@ -56,6 +56,28 @@ std::vector<std::string> TableNames(sqlDatabase& database)
     return names;
 }
 
+// The first table of `names` that is ours but lacks one of our columns, as a text; empty when
+// every one fits. `columns_of` gives a table's columns.
+template <class Columns> std::string FirstMisfit(const std::vector<std::string>& names, Columns&& columns_of)
+{
+    for (const std::string& name : names)
+    {
+        const sqlRow* wanted = Definition(name);
+        if (wanted == nullptr)
+            continue;
+        const sqlRow have = columns_of(name);
+        for (const auto& [column, definition] : *wanted)
+        {
+            const sqlColumn* found = have.find(column);
+            if (found == nullptr)
+                return "table " + name + " has no column " + column;
+            if (found->type() != definition.type())
+                return "column " + column + " of table " + name + " is not of type " + definition.type_name();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 obFactory& obFactory::instance()
@@ -81,7 +103,11 @@ sqlDatabase* obFactory::open(const std::string& file_name)
     }
     // Writes into a table of the same name but other columns would all be refused, and an
     // import would store nothing without a word.
-    const std::string mismatch = misfit(*database_);
+    std::vector<std::string> names;
+    for (const auto& [name, table] : database_->tables())
+        names.push_back(name);
+    const std::string mismatch =
+        FirstMisfit(names, [&](const std::string& name) { return database_->find_table(name)->columns(); });
     if (!mismatch.empty())
     {
         database_.reset();
@@ -98,21 +124,7 @@ void obFactory::close()
 
 std::string obFactory::misfit(sqlDatabase& database)
 {
-    for (const std::string& name : TableNames(database))
-    {
-        const sqlRow* wanted = Definition(name);
-        if (wanted == nullptr)
-            continue;
-        // Read afresh: another program may have changed the table since the registry was made.
-        const sqlTable table(&database, name);
-        for (const auto& [column, definition] : *wanted)
-        {
-            const sqlColumn* have = table.columns().find(column);
-            if (have == nullptr)
-                return "table " + name + " has no column " + column;
-            if (have->type() != definition.type())
-                return "column " + column + " of table " + name + " is not of type " + definition.type_name();
-        }
-    }
-    return {};
+    // Read afresh: another program may have changed the tables since the registry was made.
+    return FirstMisfit(TableNames(database),
+                       [&](const std::string& name) { return sqlTable(&database, name).columns(); });
 }
