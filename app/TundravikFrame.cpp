@@ -77,8 +77,8 @@ bool RefuseForeignDatabase(sqlDatabase& database, const std::string& path)
     const std::string misfit = obFactory::misfit(database);
     if (misfit.empty())
         return false;
-    ShowMessage("Could not import XML, the database is not a climate observations database: " + ToDisplay(misfit) +
-                    ".",
+    ShowMessage("Could not import XML, the database is not a climate observations database: " +
+                    ToDisplay(misfit) + ".",
                 path);
     return true;
 }

@@ -86,8 +86,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     {
         // A database of another kind is one the reports cannot go into, like a failed import.
         const std::string& why = obFactory::instance().open_error();
-        err << "tundravik-import: cannot open database '" << files[0] << "'" << (why.empty() ? "" : ": ") << why
-            << "\n";
+        err << "tundravik-import: cannot open database '" << files[0] << "'" << (why.empty() ? "" : ": ")
+            << why << "\n";
         return obFactory::instance().open_refused_foreign() ? 1 : 2;
     }
     // SQLite takes an empty name, ":memory:" and memory URIs as a database that lives only as

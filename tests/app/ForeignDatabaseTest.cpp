@@ -30,10 +30,11 @@ TEST_F(ForeignDatabaseTest, OpenSaysItIsNotAClimateObservationsDatabase)
     const std::string foreign = dir.file("foreign.clo");
     Execute(foreign, "CREATE TABLE obTempDay_18700 (JD REAL, TAM REAL, TAN REAL);");
     frame->SetTitle("before");
-    wxTEST_DIALOG(frame->OpenDatabase(foreign),
-                  ExpectMessage("Could not open database \n\nIt is not a climate observations database: table "
-                                "obTempDay_18700 has no column TAX.",
-                                foreign));
+    wxTEST_DIALOG(
+        frame->OpenDatabase(foreign),
+        ExpectMessage("Could not open database \n\nIt is not a climate observations database: table "
+                      "obTempDay_18700 has no column TAX.",
+                      foreign));
     EXPECT_EQ(frame->GetTitle(), "before");
     EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
 }

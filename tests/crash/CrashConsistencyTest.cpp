@@ -4,9 +4,9 @@
 // gives the database a clean import gives.
 
 #include "ReportGenerator.h"
-#include "support/TempDir.h"
 #include "obFactory.h"
 #include "sqlDatabase.h"
+#include "support/TempDir.h"
 #include "wxImportXml.h"
 
 #include <csignal>
@@ -49,11 +49,11 @@ Dump DumpTables(const std::string& path)
     EXPECT_EQ(sqlite3_exec(connection, "PRAGMA integrity_check;", collect, &check, nullptr), SQLITE_OK);
     EXPECT_EQ(check, std::vector<std::string>{"ok"}) << path;
     std::vector<std::string> names;
-    sqlite3_exec(connection, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;", collect, &names,
-                 nullptr);
+    sqlite3_exec(connection, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;", collect,
+                 &names, nullptr);
     for (const std::string& name : names)
-        EXPECT_EQ(sqlite3_exec(connection, ("SELECT rowid, * FROM " + name + " ORDER BY rowid;").c_str(), collect,
-                               &dump[name], nullptr),
+        EXPECT_EQ(sqlite3_exec(connection, ("SELECT rowid, * FROM " + name + " ORDER BY rowid;").c_str(),
+                               collect, &dump[name], nullptr),
                   SQLITE_OK)
             << name;
     sqlite3_close(connection);
@@ -143,13 +143,15 @@ TEST(CrashConsistency, KilledImportLeavesWholeStationsAndImportsAgainLikeCleanOn
         {"between two stations' records", "BEGIN", 4},
         {"between two stations' values", "BEGIN", 14},
         {"as a station's table is created", "CREATE TABLE obTempDay_", 6},
-        {"in the middle of a station's values", "INSERT INTO obTempDay_", 2 * rowsPerStation + rowsPerStation / 2},
+        {"in the middle of a station's values", "INSERT INTO obTempDay_",
+         2 * rowsPerStation + rowsPerStation / 2},
         {"as a station's values are committed", "COMMIT", 16},
     };
     for (const KillPoint& point : points)
     {
         SCOPED_TRACE(point.where);
-        const std::string database = folder.file(std::string("killed-") + std::to_string(&point - points) + ".clo");
+        const std::string database =
+            folder.file(std::string("killed-") + std::to_string(&point - points) + ".clo");
         ImportKilled(database, report, point);
         // Whatever survived is whole: each table as the clean import has it, stations in order.
         for (const auto& [name, rows] : DumpTables(database))

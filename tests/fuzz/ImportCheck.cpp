@@ -108,8 +108,8 @@ std::string CheckStored(const std::string& database)
         if (name == "obStation")
             continue;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(connection, ("SELECT * FROM " + name + ";").c_str(), -1, &statement, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v2(connection, ("SELECT * FROM " + name + ";").c_str(), -1, &statement,
+                               nullptr) != SQLITE_OK)
         {
             findings += "table " + name + " cannot be read\n";
             continue;

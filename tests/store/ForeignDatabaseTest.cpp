@@ -17,9 +17,10 @@
 namespace
 {
 
-const char* const stationTable = "CREATE TABLE obStation (Altitude REAL, County TEXT, Latitude REAL, Longitude "
-                                 "REAL, Name TEXT, Region TEXT, Stno INTEGER, Vfrom TEXT, Vuntil TEXT, PRIMARY "
-                                 "KEY (Stno));";
+const char* const stationTable =
+    "CREATE TABLE obStation (Altitude REAL, County TEXT, Latitude REAL, Longitude "
+    "REAL, Name TEXT, Region TEXT, Stno INTEGER, Vfrom TEXT, Vuntil TEXT, PRIMARY "
+    "KEY (Stno));";
 
 void Execute(const std::string& path, const std::string& sql)
 {
@@ -41,11 +42,13 @@ TEST(ForeignDatabase, OpenNamesWhatDoesNotFit)
         const char* error; // empty when the file opens
     } cases[] = {
         {"a new file", "", ""},
-        {"our own tables", std::string(stationTable) + "CREATE TABLE obTempDay_18700 (JD REAL, TAM REAL, TAN REAL, "
-                                                       "TAX REAL, PRIMARY KEY (JD));",
+        {"our own tables",
+         std::string(stationTable) + "CREATE TABLE obTempDay_18700 (JD REAL, TAM REAL, TAN REAL, "
+                                     "TAX REAL, PRIMARY KEY (JD));",
          ""},
         {"extra columns and tables of its own",
-         "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT, Vfrom TEXT, Vuntil TEXT, Altitude DOUBLE, "
+         "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT, Vfrom TEXT, Vuntil TEXT, Altitude "
+         "DOUBLE, "
          "Latitude FLOAT, Longitude REAL, County VARCHAR(40), Region TEXT, Note TEXT);"
          "CREATE TABLE notes (text TEXT); CREATE TABLE obTempDay_x (a); CREATE TABLE obTempDay_007 (a);"
          "CREATE TABLE obTempMon_5 (JD REAL, TAM REAL, TAMA REAL, TAN REAL, TANM REAL, TAX REAL, TAXM REAL, "
@@ -55,14 +58,16 @@ TEST(ForeignDatabase, OpenNamesWhatDoesNotFit)
          "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT, County TEXT, Latitude REAL);",
          "It is not a climate observations database: table obStation has no column Altitude."},
         {"station numbers as text",
-         "CREATE TABLE obStation (Altitude REAL, County TEXT, Latitude REAL, Longitude REAL, Name TEXT, Region "
+         "CREATE TABLE obStation (Altitude REAL, County TEXT, Latitude REAL, Longitude REAL, Name TEXT, "
+         "Region "
          "TEXT, Stno TEXT, Vfrom TEXT, Vuntil TEXT);",
          "It is not a climate observations database: column Stno of table obStation is not of type INTEGER."},
         {"daily values without TAX",
          std::string(stationTable) + "CREATE TABLE obTempDay_18700 (JD REAL, TAM REAL, TAN REAL);",
          "It is not a climate observations database: table obTempDay_18700 has no column TAX."},
-        {"monthly values as text", "CREATE TABLE obTempMon_5 (JD REAL, TAM TEXT, TAMA REAL, TAN REAL, TANM REAL, "
-                                   "TAX REAL, TAXM REAL);",
+        {"monthly values as text",
+         "CREATE TABLE obTempMon_5 (JD REAL, TAM TEXT, TAMA REAL, TAN REAL, TANM REAL, "
+         "TAX REAL, TAXM REAL);",
          "It is not a climate observations database: column TAM of table obTempMon_5 is not of type REAL."},
         {"a table of another program under our name", "CREATE TABLE obStation (id INTEGER, label TEXT);",
          "It is not a climate observations database: table obStation has no column Altitude."},
