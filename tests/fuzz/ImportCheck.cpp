@@ -6,10 +6,12 @@
 #include "wxImportXml.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <fstream>
-#include <regex>
 #include <sqlite3.h>
 #include <vector>
 
@@ -28,6 +30,23 @@ bool StoredValueFits(const std::string& name, double value)
     if (name == "JD")
         return value >= firstDayNumber && value <= lastDayNumber;
     return value == missing || (value > -273.15 && value < 273.15);
+}
+
+// The names the program gives its tables: obStation, and obTempDay_ or obTempMon_ followed by a
+// station number written as the store writes it.
+bool IsProgramTable(const std::string& name)
+{
+    if (name == "obStation")
+        return true;
+    for (const char* prefix : {"obTempDay_", "obTempMon_"})
+    {
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string number = name.substr(std::strlen(prefix));
+        const long long value = std::strtoll(number.c_str(), nullptr, 10);
+        return std::to_string(value) == number && value >= INT32_MIN && value <= INT32_MAX;
+    }
+    return false;
 }
 
 // Every row of `sql`, each column as its text ("NULL" for null); an error becomes a finding.
@@ -93,14 +112,13 @@ std::string CheckStored(const std::string& database)
     const std::vector<Row> integrity = Rows(connection, "PRAGMA integrity_check;", findings);
     if (integrity.size() != 1 || integrity[0] != Row{"ok"})
         findings += "integrity_check does not say ok\n";
-    static const std::regex ours("obStation|obTemp(Day|Mon)_(0|-?[1-9][0-9]{0,9})");
     for (const Row& entry : Rows(connection, "SELECT type, name FROM sqlite_master ORDER BY name;", findings))
     {
         const std::string& type = entry[0];
         const std::string& name = entry[1];
         if (type == "index" && name.rfind("sqlite_autoindex_", 0) == 0)
             continue;
-        if (type != "table" || !std::regex_match(name, ours))
+        if (type != "table" || !IsProgramTable(name))
         {
             findings += "the file holds " + type + " " + name + ", which is not the program's\n";
             continue;
