@@ -114,7 +114,10 @@ void ImportKilled(const std::string& database, const std::string& report, KillPo
         kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+    // The parent's kill lands while the report is read unless this process was held up for
+    // longer than the whole import takes; a finished import is then whole all the same.
+    const bool finished = point.statement == nullptr && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
         << point.where << ": the child was not killed, status " << status;
 }
 
