@@ -92,6 +92,17 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
             ShowMessage("Cannot not import XML, no database open", path);
         return;
     }
+    // Another program may have changed its tables since it was opened: an import would then
+    // store nothing.
+    const std::string misfit = obFactory::misfit(*database);
+    if (!misfit.empty())
+    {
+        for (const std::string& path : paths)
+            ShowMessage("Could not import XML, the database is not a climate observations database: " +
+                            ToDisplay(misfit) + ".",
+                        path);
+        return;
+    }
     std::unique_ptr<ProgressDialogSink> dialog;
     if (!progress)
     {

@@ -1,9 +1,11 @@
 #include "OpenProblem.h"
 
+#include "obFactory.h"
 #include "sqlDatabase.h"
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +19,11 @@ std::string OpenProblem(const std::string& path)
     if (access(path.c_str(), R_OK) != 0)
         return errno == EACCES ? "permission denied" : std::strerror(errno);
     // A second connection of its own: the open database is not touched whatever this finds.
-    if (!sqlDatabase::open(path))
+    const std::unique_ptr<sqlDatabase> probe = sqlDatabase::open(path, obFactory::busy_timeout_ms);
+    if (!probe)
         return "the file is not a database";
+    const std::string misfit = obFactory::misfit(*probe);
+    if (!misfit.empty())
+        return "it is not a climate observations database: " + misfit;
     return std::string();
 }

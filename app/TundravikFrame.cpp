@@ -76,6 +76,14 @@ int ShowMessage(const wxString& text, const std::string& path, long style = wxOK
     return wxMessageBox(text, FilePathText(path), style | wxICON_NONE, nullptr);
 }
 
+/// "Could not open database ", followed by the store's reason when it knows more than that
+/// SQLite refused the file (a database of another kind, or one another program keeps locked).
+wxString CouldNotOpenText()
+{
+    const std::string& reason = obFactory::instance().open_error();
+    return "Could not open database " + (reason.empty() ? wxString() : "\n\n" + ToDisplay(reason));
+}
+
 /// The paths the user chose in a file dialog, none when the dialog was cancelled.
 wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxString& defaultFile,
                           const wxString& wildcard, long style)
@@ -424,7 +432,7 @@ void TundravikFrame::OpenDatabase(const std::string& path)
                 KeepWorkspace();
                 if (obFactory::instance().open(path) == nullptr)
                 {
-                    ShowMessage("Could not open database ", path);
+                    ShowMessage(CouldNotOpenText(), path);
                     RemoveFromHistory(path);
                     ShowDatabaseClosed();
                     return;

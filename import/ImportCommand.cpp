@@ -24,8 +24,9 @@ const char* const usage = "Usage: tundravik-import [--quiet] DATABASE.clo REPORT
                           "  --help      show this help and exit\n"
                           "  --version   show the version and exit\n"
                           "\n"
-                          "Exit status: 0 when every report was imported, 1 when any failed,\n"
-                          "2 for wrong arguments or a database that cannot be opened.\n";
+                          "Exit status: 0 when every report was imported, 1 when any failed or\n"
+                          "the database is not a climate observations database, 2 for wrong\n"
+                          "arguments or a database that cannot be opened.\n";
 
 // One line on the terminal that says where the import is, rewritten in place a few times a
 // second and wiped before anything else is written.
@@ -117,8 +118,11 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     sqlDatabase* database = obFactory::instance().open(files[0]);
     if (!database)
     {
-        err << "tundravik-import: cannot open database '" << files[0] << "'\n";
-        return 2;
+        // A database of another kind is one the reports cannot go into, like a failed import.
+        const std::string& why = obFactory::instance().open_error();
+        err << "tundravik-import: cannot open database '" << files[0] << "'" << (why.empty() ? "" : ": ")
+            << why << "\n";
+        return obFactory::instance().open_refused_foreign() ? 1 : 2;
     }
     // SQLite takes an empty name, ":memory:" and memory URIs as a database that lives only as
     // long as the connection: every report would be "imported" and then thrown away.

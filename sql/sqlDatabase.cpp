@@ -9,26 +9,38 @@
 #include <sqlite3.h>
 #include <vector>
 
-std::unique_ptr<sqlDatabase> sqlDatabase::open(const std::string& file_name)
+std::unique_ptr<sqlDatabase> sqlDatabase::open(const std::string& file_name, int busy_timeout_ms, int* result)
 {
+    int ignored = SQLITE_OK;
+    int& outcome = result != nullptr ? *result : ignored;
     sqlite3* handle = nullptr;
     // Read-write and created when missing, as sqlite3_open does. A connection is used by one
     // thread only, so it goes without the per-call mutex that every column read would take.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_name.c_str(), &handle, flags, nullptr) != SQLITE_OK)
+    outcome = sqlite3_open_v2(file_name.c_str(), &handle, flags, nullptr);
+    if (outcome != SQLITE_OK)
     {
         sqlite3_close(handle);
         return nullptr;
     }
+    sqlite3_busy_timeout(handle, busy_timeout_ms);
     std::unique_ptr<sqlDatabase> database(new sqlDatabase(handle, file_name));
     // sqlite3_open accepts any file; only the first read tells that it is no database (or a
     // cut-off one), and a connection to it would accept every later write only to fail it.
-    const int result = database->load_tables() & 0xff;
-    if (result == SQLITE_NOTADB || result == SQLITE_CORRUPT)
+    // A table list that stays locked would leave the registry empty: every table of the file
+    // would then look missing, and creating it again would fail.
+    outcome = database->load_tables();
+    switch (outcome & 0xff)
     {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return nullptr;
+    default:
+        outcome = SQLITE_OK;
+        return database;
     }
-    return database;
 }
 
 sqlDatabase::sqlDatabase(sqlite3* handle, const std::string& file_name)

@@ -17,8 +17,12 @@ public:
     using Tables = std::map<std::string, std::unique_ptr<sqlTable>>;
 
     /// Opens the file, creating it if it does not exist; null when SQLite refuses it, including
-    /// a file that turns out on first read not to be a database.
-    static std::unique_ptr<sqlDatabase> open(const std::string& file_name);
+    /// a file that turns out on first read not to be a database or whose table list stays
+    /// locked by another connection. Waits up to `busy_timeout_ms` for another connection's
+    /// lock, here and in every later statement (0: fail at once). `result`, when given,
+    /// receives SQLite's result code of the refusal (0 after a success).
+    static std::unique_ptr<sqlDatabase> open(const std::string& file_name, int busy_timeout_ms = 0,
+                                             int* result = nullptr);
 
     sqlDatabase(const sqlDatabase&) = delete;
     sqlDatabase& operator=(const sqlDatabase&) = delete;

@@ -9,6 +9,9 @@ class sqlDatabase;
 class obFactory
 {
 public:
+    /// How long a statement waits for another program's lock on the file before it fails.
+    static constexpr int busy_timeout_ms = 3000;
+
     static obFactory& instance();
 
     obFactory(const obFactory&) = delete;
@@ -16,14 +19,28 @@ public:
     virtual ~obFactory();
 
     /// Closes the open database, then opens (or creates) `file_name`; null, with no database
-    /// open, when the file cannot be opened.
+    /// open, when the file cannot be opened or is a database of another kind (open_error()).
     sqlDatabase* open(const std::string& file_name);
     void close();
     /// The open database; null means that none is open.
     sqlDatabase* database() const { return database_.get(); }
 
+    /// Why the last open returned null, when more is known than that SQLite refused the file:
+    /// another program keeps it locked, or it is not a climate observations database. Empty
+    /// after a successful open.
+    const std::string& open_error() const { return open_error_; }
+    /// True when the last open refused a database of another kind.
+    bool open_refused_foreign() const { return foreign_; }
+
+    /// What keeps `database` from being a climate observations database, read from the file
+    /// as it is now: a table of ours without one of our columns (by name and type). Empty when
+    /// it fits; extra columns and tables of its own are fine.
+    static std::string misfit(sqlDatabase& database);
+
 private:
     obFactory() = default;
 
     std::unique_ptr<sqlDatabase> database_;
+    std::string open_error_;
+    bool foreign_ = false;
 };

@@ -8,7 +8,14 @@
 namespace
 {
 
-sqlRow station_definition()
+sqlTable* station_table(sqlDatabase* database)
+{
+    return database != nullptr ? database->find_table("obStation") : nullptr;
+}
+
+} // namespace
+
+sqlRow obStation::definition()
 {
     sqlRow row;
     row.add_column(sqlColumn("Stno", SQL_INTEGER, 1));
@@ -23,13 +30,6 @@ sqlRow station_definition()
     return row;
 }
 
-sqlTable* station_table(sqlDatabase* database)
-{
-    return database != nullptr ? database->find_table("obStation") : nullptr;
-}
-
-} // namespace
-
 obStation::obStation(const sqlRef& ref) : obObject(ref)
 {
     load(ref);
@@ -37,7 +37,7 @@ obStation::obStation(const sqlRef& ref) : obObject(ref)
 
 bool obStation::save_values(const obStationValues& values, bool keep)
 {
-    sqlRow row = station_definition();
+    sqlRow row = definition();
     sqlTable* table = own_table(row);
     set_ref(sqlRef(table, values.stno));
     if (table == nullptr)
@@ -63,7 +63,7 @@ bool obStation::save_values(const obStationValues& values, bool keep)
 
 bool obStation::load(const sqlRef& ref)
 {
-    sqlRow row = station_definition();
+    sqlRow row = definition();
     if (!read(ref, row))
     {
         return false;

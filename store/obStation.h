@@ -22,6 +22,8 @@ struct obStationValues
 };
 
 /// A weather station: one row of table obStation, whose row id is the station number.
+class sqlRow;
+
 class obStation : public obObject
 {
 public:
@@ -35,6 +37,9 @@ public:
     bool load(const sqlRef& ref) override;
 
     const obStationValues& values() const { return values_; }
+
+    /// The columns of the station table.
+    static sqlRow definition();
 
     /// Appends the stations matching `where_text`; false when there is no station table or
     /// nothing matched.

@@ -144,10 +144,8 @@ public:
 protected:
     const char* class_name() const override { return Traits::class_name; }
 
-private:
-    static constexpr std::size_t kColumns = std::size(Traits::columns);
-
-    /// The definition row; made once, as it never changes.
+public:
+    /// The columns every table of this kind has; made once, as it never changes.
     static const sqlRow& definition()
     {
         static const sqlRow row = []
@@ -161,6 +159,9 @@ private:
         }();
         return row;
     }
+
+private:
+    static constexpr std::size_t kColumns = std::size(Traits::columns);
 
     /// The fields of the values record in the order of the definition row's columns (by name).
     static const std::array<double Values::*, kColumns>& fields()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake make pkg-config
+    g++ clang libclang-rt-14-dev cmake make pkg-config
     libwxgtk3.2-dev libsqlite3-dev libpugixml-dev
     libgtest-dev libgmock-dev libexpat1-dev
     xvfb xauth fonts-dejavu-core

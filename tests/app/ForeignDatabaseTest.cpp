@@ -1,0 +1,56 @@
+// The window's Open and Import commands on a database whose tables of our names lack our
+// columns: Open says what does not fit, Import stores nothing and says why.
+
+#include "AppFixture.h"
+#include "Reports.h"
+
+#include <sqlite3.h>
+
+#include "sqlDatabase.h"
+
+namespace
+{
+
+using test::ExpectMessage;
+
+void Execute(const std::string& path, const std::string& sql)
+{
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(connection);
+}
+
+class ForeignDatabaseTest : public test::AppTest
+{
+};
+
+TEST_F(ForeignDatabaseTest, OpenSaysItIsNotAClimateObservationsDatabase)
+{
+    const std::string foreign = dir.file("foreign.clo");
+    Execute(foreign, "CREATE TABLE obTempDay_18700 (JD REAL, TAM REAL, TAN REAL);");
+    frame->SetTitle("before");
+    wxTEST_DIALOG(
+        frame->OpenDatabase(foreign),
+        ExpectMessage("Could not open database (it is not a climate observations database: table "
+                      "obTempDay_18700 has no column TAX)",
+                      foreign));
+    EXPECT_EQ(frame->GetTitle(), "before");
+    EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
+}
+
+TEST_F(ForeignDatabaseTest, ImportIntoATableChangedSinceOpeningIsRefused)
+{
+    const std::string path = dir.file("changed.clo");
+    frame->CreateDatabase(path);
+    ASSERT_NE(obFactory::instance().database(), nullptr);
+    // Another program makes a station table of its own after the file was opened.
+    Execute(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Label TEXT);");
+    const std::string report = test::WriteGeneratedReport(dir.file("daily.xml"), false);
+    wxTEST_DIALOG(frame->ImportXmlFile(report),
+                  ExpectMessage("Could not import XML, the database is not a climate observations database: "
+                                "table obStation has no column Altitude.",
+                                report));
+}
+
+} // namespace
