@@ -1,5 +1,6 @@
 #include "sqlRow.h"
 
+#include "sqlQuote.h"
 #include "sqlTable.h"
 
 namespace
@@ -7,7 +8,7 @@ namespace
 
 std::string table_name_of(const sqlRef& ref)
 {
-    return ref.table != nullptr ? ref.table->name() : std::string();
+    return ref.table != nullptr ? sql_identifier(ref.table->name()) : std::string();
 }
 
 } // namespace
@@ -77,7 +78,7 @@ std::string sqlRow::column_list() const
 
 std::string sqlRow::create_sql(const std::string& table_name) const
 {
-    std::string text = "CREATE TABLE " + table_name;
+    std::string text = "CREATE TABLE " + sql_identifier(table_name);
     std::string keys;
     bool first = true;
     for (const auto& [name, column] : columns_)

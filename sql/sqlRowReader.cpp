@@ -1,6 +1,7 @@
 #include "sqlRowReader.h"
 
 #include "sqlDatabase.h"
+#include "sqlQuote.h"
 #include "sqlRow.h"
 #include "sqlTable.h"
 
@@ -61,7 +62,8 @@ sqlRowReader::sqlRowReader(sqlTable* table, const sqlRow& shape, sqlPrepared::Re
     }
     targets_.reserve(positions_.size());
     statement_.emplace(table_->database(),
-                       "SELECT " + columns + " FROM " + table_->name() + " WHERE ROWID=?;", reuse);
+                       "SELECT " + columns + " FROM " + sql_identifier(table_->name()) + " WHERE ROWID=?;",
+                       reuse);
 }
 
 bool sqlRowReader::matches(const sqlRow& row) const

@@ -3,6 +3,7 @@
 #include "sqlDatabase.h"
 #include "sqlPrepared.h"
 #include "sqlQuery.h"
+#include "sqlQuote.h"
 #include "sqlRowReader.h"
 #include "sqlStatement.h"
 
@@ -51,7 +52,7 @@ void sqlTable::load_columns()
 {
     columns_.clear();
     // Only the result columns of the compiled statement are looked at; it is never stepped.
-    sqlPrepared query(database_, "SELECT * FROM " + name_ + " LIMIT 1;", sqlPrepared::ONCE);
+    sqlPrepared query(database_, "SELECT * FROM " + sql_identifier(name_) + " LIMIT 1;", sqlPrepared::ONCE);
     sqlite3_stmt* statement = query.get();
     if (statement == nullptr)
     {
@@ -179,7 +180,7 @@ sqlRowReader* sqlTable::kept_reader(const sqlRow& row)
 
 bool sqlTable::select_rows(const std::string& where_text, std::vector<sqlRef>& refs)
 {
-    sqlPrepared query(database_, "SELECT ROWID FROM " + name_ + " " + where_text + ";");
+    sqlPrepared query(database_, "SELECT ROWID FROM " + sql_identifier(name_) + " " + where_text + ";");
     sqlite3_stmt* statement = query.get();
     if (statement == nullptr)
     {

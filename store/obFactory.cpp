@@ -16,18 +16,21 @@
 namespace
 {
 
-// True when `name` is `prefix` followed by a station number as the store writes it. A negative
-// number makes a name that SQL cannot take unquoted: such a table is none the store could make.
+// True when `name` is `prefix` followed by a station number as the store writes it: decimal,
+// without leading zeros, a negative one with its minus sign.
 bool IsValueTable(const std::string& name, const char* prefix)
 {
     const std::size_t length = std::strlen(prefix);
     if (name.compare(0, length, prefix) != 0)
         return false;
-    const std::string digits = name.substr(length);
-    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && digits != "0") ||
+    std::string digits = name.substr(length);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative)
+        digits.erase(0, 1);
+    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && (digits != "0" || negative)) ||
         digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    return std::stoll(digits) <= INT32_MAX;
+    return negative ? -std::stoll(digits) >= INT32_MIN : std::stoll(digits) <= INT32_MAX;
 }
 
 // The columns a table of ours must have; null for a table that is not ours.

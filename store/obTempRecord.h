@@ -1,9 +1,10 @@
 #pragma once
 
-#include "obObject.h"
 #include "SeriesQuery.h"
+#include "obObject.h"
 #include "obTimeSeries.h"
 #include "sqlDatabase.h"
+#include "sqlQuote.h"
 #include "sqlReadTransaction.h"
 #include "sqlRow.h"
 #include "sqlTable.h"
@@ -135,8 +136,9 @@ public:
         // connection. A bounded read is made once.
         const std::string bounds = where_text(from_jd, to_jd);
         read_points(database,
-                    "SELECT " + std::string(jd != nullptr ? "JD" : "0.0") + ", " + value + " FROM " + table->name() +
-                        bounds + (keyed ? " ORDER BY JD;" : " ORDER BY ROWID;"),
+                    "SELECT " + std::string(jd != nullptr ? "JD" : "0.0") + ", " + value + " FROM " +
+                        sql_identifier(table->name()) + bounds +
+                        (keyed ? " ORDER BY JD;" : " ORDER BY ROWID;"),
                     bounds.empty() ? sqlPrepared::KEEP : sqlPrepared::ONCE, series);
         return series.size() > 0;
     }

@@ -7,9 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <sqlite3.h>
@@ -126,7 +126,7 @@ std::string CheckStored(const std::string& database)
         if (name == "obStation")
             continue;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(connection, ("SELECT * FROM " + name + ";").c_str(), -1, &statement,
+        if (sqlite3_prepare_v2(connection, ("SELECT * FROM \"" + name + "\";").c_str(), -1, &statement,
                                nullptr) != SQLITE_OK)
         {
             findings += "table " + name + " cannot be read\n";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "obFactory.h"
+#include "obTempDay.h"
+#include "obTimeSeries.h"
 
 namespace
 {
@@ -155,10 +157,23 @@ TEST_F(ValuesImportTest, StationNumbersOfValueTables)
                                                                      day +
                                                                      "</Station>"
                                                                      "</table>"))));
-    // Without an id the rows belong to station -1, whose table name the store may or may
-    // not be able to create; no other number may appear.
-    EXPECT_EQ(Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name != 'obTempDay_-1'"),
-              (Rows{{"obTempDay_500"}}));
+    // Without an id the rows belong to station -1, and are stored as any other station's; no
+    // other number may appear.
+    EXPECT_EQ(Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (Rows{{"obTempDay_-1"}, {"obTempDay_500"}}));
+    EXPECT_EQ(Query("SELECT JD, TAM FROM \"obTempDay_-1\""), (Rows{{"2455197.5", "1.0"}}));
+}
+
+TEST_F(ValuesImportTest, NegativeStationNumbersKeepTheirValuesAndReadBack)
+{
+    // A minus sign in the table name once broke every statement of the station, and the
+    // import still said it had succeeded.
+    ASSERT_TRUE(ImportDaily(Day("01.01.2010", "<TAM>1.5</TAM>") + Day("02.01.2010", "<TAM>2.5</TAM>"), "-5"));
+    EXPECT_EQ(Query("SELECT JD, TAM FROM \"obTempDay_-5\""),
+              (Rows{{"2455197.5", "1.5"}, {"2455198.5", "2.5"}}));
+    obTimeSeries series("S");
+    ASSERT_TRUE(obTempDay::read_series(obFactory::instance().database(), -5, -1.0, -1.0, 0, series));
+    EXPECT_EQ(series.size(), 2u);
 }
 
 TEST_F(ValuesImportTest, MonthlyRowsSitInTheMiddleOfTheMonthWithAllSixValues)

@@ -130,7 +130,11 @@ TEST_F(SqlDatabaseTest, CreateTableFitTest)
     EXPECT_EQ(database->create_table("hidden", definition), nullptr);
     EXPECT_EQ(database->find_table("hidden"), nullptr);
 
-    EXPECT_EQ(database->create_table("bad name", definition), nullptr);
+    // SQLite keeps names starting "sqlite_" for itself: the CREATE fails.
+    EXPECT_EQ(database->create_table("sqlite_own", definition), nullptr);
+    // Names that are not plain identifiers are quoted in the statements, so they work too.
+    EXPECT_NE(database->create_table("obTempDay_-1", definition), nullptr);
+    EXPECT_NE(database->create_table("bad name", definition), nullptr);
 }
 
 TEST_F(SqlDatabaseTest, DropTable)

@@ -69,6 +69,11 @@ TEST(ForeignDatabase, OpenNamesWhatDoesNotFit)
          "CREATE TABLE obTempMon_5 (JD REAL, TAM TEXT, TAMA REAL, TAN REAL, TANM REAL, "
          "TAX REAL, TAXM REAL);",
          "It is not a climate observations database: column TAM of table obTempMon_5 is not of type REAL."},
+        {"a negative station's daily values without TAX",
+         std::string(stationTable) + "CREATE TABLE \"obTempDay_-1\" (JD REAL, TAM REAL, TAN REAL);",
+         "It is not a climate observations database: table obTempDay_-1 has no column TAX."},
+        {"names that only look like a negative station's",
+         "CREATE TABLE \"obTempDay_-0\" (a); CREATE TABLE \"obTempDay_-07\" (a);", ""},
         {"a table of another program under our name", "CREATE TABLE obStation (id INTEGER, label TEXT);",
          "It is not a climate observations database: table obStation has no column Altitude."},
     };
