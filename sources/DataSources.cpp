@@ -165,7 +165,9 @@ void DataSources::Recompute()
     // A program without windows (the command-line exporter) has no screen to show them on.
     std::optional<wxBusyCursor> hourglass;
     std::optional<wxBusyInfo> notice;
-    if (wxTheApp != nullptr && wxTheApp->IsGUI())
+    // wxTheApp would cast a console application to a GUI one; ask the base class instead.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app != nullptr && app->IsGUI())
     {
         hourglass.emplace();
         notice.emplace("Please wait, computing ... ");
