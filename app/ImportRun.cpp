@@ -72,10 +72,10 @@ ProgressDialogSink::~ProgressDialogSink()
 
 bool ProgressDialogSink::Update(const ImportPosition& at)
 {
-    // A new report at once, otherwise a few times a second: every update lets the windows
+    // A new report at once, otherwise ten times a second: every update lets the windows
     // repaint and the Cancel button be clicked.
     const auto now = std::chrono::steady_clock::now();
-    if (at.report == report_ && now - shown_ < std::chrono::milliseconds(50))
+    if (at.report == report_ && now - shown_ < std::chrono::milliseconds(100))
         return !dialog_->WasCancelled();
     report_ = at.report;
     shown_ = now;
