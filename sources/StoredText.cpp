@@ -1,5 +1,7 @@
 #include "StoredText.h"
 
+#include "Utf8.h"
+
 namespace
 {
 
@@ -50,32 +52,6 @@ size_t DecodeUtf8(const std::string& text, size_t i, char32_t& codePoint)
 }
 
 bool IsLatinCapital(wxUint32 codePoint) { return codePoint == 0xC6 || codePoint == 0xD8 || codePoint == 0xC5; }
-
-void AppendUtf8(std::string& out, wxUint32 cp)
-{
-    if (cp < 0x80)
-    {
-        out += static_cast<char>(cp);
-    }
-    else if (cp < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 } // namespace
 
