@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "Reports.h"
+#include "support/ExecuteSql.h"
 
 #include <sqlite3.h>
 
@@ -13,14 +14,6 @@ namespace
 
 using test::ExpectMessage;
 
-void Execute(const std::string& path, const std::string& sql)
-{
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(connection);
-}
-
 class ForeignDatabaseTest : public test::AppTest
 {
 };
@@ -28,7 +21,7 @@ class ForeignDatabaseTest : public test::AppTest
 TEST_F(ForeignDatabaseTest, OpenSaysItIsNotAClimateObservationsDatabase)
 {
     const std::string foreign = dir.file("foreign.clo");
-    Execute(foreign, "CREATE TABLE obTempDay_18700 (JD REAL, TAM REAL, TAN REAL);");
+    test::ExecuteSql(foreign, "CREATE TABLE obTempDay_18700 (JD REAL, TAM REAL, TAN REAL);");
     frame->SetTitle("before");
     wxTEST_DIALOG(
         frame->OpenDatabase(foreign),
@@ -45,7 +38,7 @@ TEST_F(ForeignDatabaseTest, ImportIntoATableChangedSinceOpeningIsRefused)
     frame->CreateDatabase(path);
     ASSERT_NE(obFactory::instance().database(), nullptr);
     // Another program makes a station table of its own after the file was opened.
-    Execute(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Label TEXT);");
+    test::ExecuteSql(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Label TEXT);");
     const std::string report = test::WriteGeneratedReport(dir.file("daily.xml"), false);
     wxTEST_DIALOG(frame->ImportXmlFile(report),
                   ExpectMessage("Could not import XML, the database is not a climate observations database: "

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "Reports.h"
+#include "support/ExecuteSql.h"
 
 #include "ChartExport.h"
 #include "FileDrop.h"
@@ -51,14 +52,6 @@ std::vector<std::string> RegistryKeys()
     for (const auto& entry : DataSources::Get().Sources())
         keys.push_back(entry.first);
     return keys;
-}
-
-void Execute(const std::string& database, const std::string& sql)
-{
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open(database.c_str(), &handle), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(handle);
 }
 
 class WorkKeptTest : public test::AppTest
@@ -266,7 +259,7 @@ TEST_F(WorkKeptTest, WorkspaceComesBackWithItsDatabaseWithoutWhatVanished)
     frame->CreateDatabase(dir.file("third.clo"));
     obFactory::instance().close();
     // The generated report numbers its first station, OSLO - BLINDERN, 18700.
-    Execute(first, "DROP TABLE obTempDay_18700");
+    test::ExecuteSql(first, "DROP TABLE obTempDay_18700");
     frame->OpenDatabase(first);
     test::PumpEvents();
     EXPECT_EQ(RegistryKeys(), (std::vector<std::string>{Key(kDailyTemperature, "TAM", kToten),

@@ -6,6 +6,7 @@
 #include "obFactory.h"
 #include "obStation.h"
 #include "sqlDatabase.h"
+#include "support/ExecuteSql.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -21,17 +22,6 @@ const char* const stationTable =
     "CREATE TABLE obStation (Altitude REAL, County TEXT, Latitude REAL, Longitude "
     "REAL, Name TEXT, Region TEXT, Stno INTEGER, Vfrom TEXT, Vuntil TEXT, PRIMARY "
     "KEY (Stno));";
-
-void Execute(const std::string& path, const std::string& sql)
-{
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << sql << ": " << (message != nullptr ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(connection);
-}
 
 TEST(ForeignDatabase, OpenNamesWhatDoesNotFit)
 {
@@ -83,7 +73,7 @@ TEST(ForeignDatabase, OpenNamesWhatDoesNotFit)
         test::TempDir folder;
         const std::string path = folder.file("file.clo");
         if (!c.tables.empty())
-            Execute(path, c.tables);
+            test::ExecuteSql(path, c.tables);
         obFactory& factory = obFactory::instance();
         sqlDatabase* database = factory.open(path);
         EXPECT_EQ(factory.open_error(), c.error);
@@ -109,7 +99,7 @@ TEST(ForeignDatabase, ATableChangedAfterOpeningIsSeen)
     sqlDatabase* database = obFactory::instance().open(path);
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(obFactory::misfit(*database), "");
-    Execute(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT);");
+    test::ExecuteSql(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT);");
     EXPECT_EQ(obFactory::misfit(*database), "table obStation has no column Altitude");
     obFactory::instance().close();
 }
@@ -118,7 +108,7 @@ TEST(ForeignDatabase, CommandLineImporterRefusesIt)
 {
     test::TempDir folder;
     const std::string path = folder.file("file.clo");
-    Execute(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT);");
+    test::ExecuteSql(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT);");
     const std::string report = folder.file("report.xml");
     test::WriteFile(report, "<report name='DAILY_VALUES'/>");
     std::ostringstream out, err;
@@ -154,7 +144,7 @@ TEST(ForeignDatabase, AShortWriteElsewhereIsWaitedFor)
 {
     test::TempDir folder;
     const std::string path = folder.file("file.clo");
-    Execute(path, stationTable);
+    test::ExecuteSql(path, stationTable);
     Writer writer(path);
     std::thread finish(
         [&]
@@ -172,7 +162,7 @@ TEST(ForeignDatabase, AFileLockedLongerIsRefusedWithTheReason)
 {
     test::TempDir folder;
     const std::string path = folder.file("file.clo");
-    Execute(path, stationTable);
+    test::ExecuteSql(path, stationTable);
     Writer writer(path);
     EXPECT_EQ(obFactory::instance().open(path), nullptr);
     EXPECT_EQ(obFactory::instance().open_error(), "Another program is writing to it (database is locked).");
