@@ -1,4 +1,5 @@
 #include "TundravikFrame.h"
+#include "FrameCommon.h"
 
 #include "AboutInfo.h"
 #include "AppIcons.h"
@@ -66,57 +67,6 @@ namespace
 {
 
 const int recentFileCount = 9;
-
-const char* const databaseWildcard = "Climate Observations database (*.clo)|*.clo|All files (*.*)|*.*";
-const char* const reportWildcard = "Obsidra XML file (*.xml)|*.xml|All files (*.*)|*.*";
-
-/// A message about the file at `path`, titled with that path.
-int ShowMessage(const wxString& text, const std::string& path, long style = wxOK | wxCENTRE)
-{
-    return wxMessageBox(text, FilePathText(path), style | wxICON_NONE, nullptr);
-}
-
-/// "Could not open database ", followed by the store's reason when it knows more than that
-/// SQLite refused the file (a database of another kind, or one another program keeps locked).
-wxString CouldNotOpenText()
-{
-    const std::string& reason = obFactory::instance().open_error();
-    return "Could not open database " + (reason.empty() ? wxString() : "\n\n" + ToDisplay(reason));
-}
-
-/// The paths the user chose in a file dialog, none when the dialog was cancelled.
-wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxString& defaultFile,
-                          const wxString& wildcard, long style)
-{
-    wxFileDialog dialog(parent, title, wxEmptyString, defaultFile, wildcard, style, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
-    // GTK's dialog takes a name of its own whatever the constructor was given.
-    dialog.SetName("filedlg");
-    wxArrayString paths;
-    if (dialog.ShowModal() == wxID_OK)
-        dialog.GetPaths(paths);
-    return paths;
-}
-
-/// The text field that has the keyboard, if one has.
-wxTextEntry* FocusedText()
-{
-    return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
-}
-
-/// Whether a new file `path` can be made: its folder exists and takes new files.
-bool CanCreateIn(const std::string& path)
-{
-    const wxString folder = wxFileName(FilePathText(path)).GetPath();
-    const wxString where = folder.empty() ? wxString(".") : folder;
-    return wxFileName::DirExists(where) && wxFileName::IsDirWritable(where);
-}
-
-bool HasStations(sqlDatabase* database)
-{
-    std::vector<sqlRef> stations;
-    return database != nullptr && obStation::select_all(database, stations) && !stations.empty();
-}
 
 wxConfig* CreateUserConfig()
 {
@@ -293,13 +243,6 @@ void TundravikFrame::BindCommands()
             wxCommandEventHandler(TundravikFrame::OnOpenDatabase));
 }
 
-void TundravikFrame::LoadFileHistory()
-{
-    fileHistory.Load(*config);
-    fileHistory.UseMenu(fileMenu);
-    fileHistory.AddFilesToMenu();
-}
-
 void TundravikFrame::BuildEditCommands()
 {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { AskAndExportChart(this, *graphPanel->chartView); },
@@ -310,7 +253,7 @@ void TundravikFrame::BuildEditCommands()
     Bind(wxEVT_MENU,
          [this](wxCommandEvent&)
          {
-             if (wxTextEntry* text = FocusedText())
+             if (wxTextEntry* text = frame::FocusedText())
                  text->Copy();
              else
                  graphPanel->chartView->CopyBitmapToClipboard();
@@ -341,192 +284,6 @@ void TundravikFrame::NotifyPanels()
     DataSources::Get().NotifyListeners();
 }
 
-template <class Work> void TundravikFrame::Guarded(const std::string& path, Work&& work)
-{
-    try
-    {
-        work();
-    }
-    catch (const std::exception& failure)
-    {
-        // A BEGIN or COMMIT the database refused (locked, read-only, full) or a report the
-        // importer could not take apart: what was committed before stays in the file.
-        ShowMessage(ToDisplay(failure.what()), path);
-        selectPanel->Reload();
-    }
-}
-
-void TundravikFrame::OnNewDatabase(wxCommandEvent&)
-{
-    const wxArrayString paths =
-        ChooseFiles(this, _("New Climate Observations database"), "varnholt", databaseWildcard, wxFD_SAVE);
-    if (!paths.empty())
-        CreateDatabase(FilePathBytes(paths[0]));
-}
-
-void TundravikFrame::CreateDatabase(const std::string& path)
-{
-    Guarded(path,
-            [&]
-            {
-                if (wxFileName::FileExists(FilePathText(path)))
-                {
-                    if (ShowMessage("The file already exists, overwrite? ", path, wxOK | wxCANCEL) != wxOK)
-                        return;
-                    KeepWorkspace();
-                    obFactory::instance().close();
-                    std::remove(path.c_str());
-                }
-                else if (!CanCreateIn(path))
-                {
-                    // Told before the store lets go of the current database, which stays open.
-                    ShowMessage("Could not create database", path);
-                    return;
-                }
-                KeepWorkspace();
-                if (obFactory::instance().open(path) == nullptr)
-                {
-                    ShowMessage("Could not create database", path);
-                    ShowDatabaseClosed();
-                    return;
-                }
-                ShowDatabaseOpened(path);
-            });
-}
-
-void TundravikFrame::OnOpenDatabase(wxCommandEvent&)
-{
-    const wxArrayString paths = ChooseFiles(this, _("Select Climate Observations database"), wxEmptyString,
-                                            databaseWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (!paths.empty())
-        OpenDatabase(FilePathBytes(paths[0]));
-}
-
-void TundravikFrame::OnRecentFile(wxCommandEvent& event)
-{
-    const wxString path = fileHistory.GetHistoryFile(static_cast<size_t>(event.GetId() - wxID_FILE1));
-    if (!path.empty())
-        OpenDatabase(FilePathBytes(path));
-}
-
-void TundravikFrame::OpenDatabase(const std::string& path)
-{
-    Guarded(path,
-            [&]
-            {
-                if (!wxFileName::FileExists(FilePathText(path)))
-                {
-                    ShowMessage("The file does not exist: ", path);
-                    RemoveFromHistory(path);
-                    return;
-                }
-                // Looked at before the store lets go of the current database: a file that
-                // will not open leaves that one open and on screen.
-                const std::string problem = OpenProblem(path);
-                if (!problem.empty())
-                {
-                    ShowMessage("Could not open database (" + problem + ")", path);
-                    RemoveFromHistory(path);
-                    return;
-                }
-                KeepWorkspace();
-                if (obFactory::instance().open(path) == nullptr)
-                {
-                    ShowMessage(CouldNotOpenText(), path);
-                    RemoveFromHistory(path);
-                    ShowDatabaseClosed();
-                    return;
-                }
-                ShowDatabaseOpened(path);
-                RestoreWorkspace(path);
-            });
-}
-
-void TundravikFrame::ShowDatabaseOpened(const std::string& path)
-{
-    fileHistory.AddFileToHistory(FilePathText(path));
-    fileMenu->Enable(fileMenu->FindItem("Import"), true);
-    SetTitle("Tundravik - " + FilePathText(path));
-    selectPanel->Reload();
-    databasePath = path;
-    databaseHasStations = HasStations(obFactory::instance().database());
-    history.Reset(DataSources::Get().Sources());
-    UpdateFirstLook();
-}
-
-void TundravikFrame::ShowDatabaseClosed()
-{
-    // The store let go of the database it had before failing: nothing on screen may claim it.
-    SetTitle(_("Tundravik - Norwegian climate data made easy"));
-    selectPanel->Reload();
-    DataSources::Get().Clear();
-    DataSources::Get().NotifyListeners();
-    databasePath.clear();
-    databaseHasStations = false;
-    history.Reset(DataSources::Get().Sources());
-    UpdateFirstLook();
-}
-
-void TundravikFrame::RemoveFromHistory(const std::string& path)
-{
-    const wxString text = FilePathText(path);
-    for (size_t i = 0; i < fileHistory.GetCount(); ++i)
-    {
-        if (fileHistory.GetHistoryFile(i) == text)
-        {
-            fileHistory.RemoveFileFromHistory(i);
-            return;
-        }
-    }
-}
-
-void TundravikFrame::OnImportXml(wxCommandEvent&)
-{
-    const wxArrayString chosen =
-        ChooseFiles(this, _("Import Obsidra XML file"), wxEmptyString, reportWildcard,
-                    wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
-    std::vector<std::string> paths;
-    for (const wxString& path : chosen)
-        paths.push_back(FilePathBytes(path));
-    if (!paths.empty())
-        ImportReports(paths);
-}
-
-void TundravikFrame::ImportReports(const std::vector<std::string>& paths)
-{
-    // Reloading the selection after each report empties the registry; the chart keeps what
-    // it showed, with the new values.
-    const UndoHistory::Entries shown = DataSources::Get().Sources();
-    ImportXmlFiles(paths);
-    if (obFactory::instance().database() != nullptr)
-        RestoreEntries(shown);
-}
-
-void TundravikFrame::DropFiles(const std::vector<std::string>& paths)
-{
-    const DroppedFiles dropped = SortDroppedFiles(paths);
-    if (!dropped.database.empty())
-        OpenDatabase(dropped.database);
-    if (!dropped.reports.empty())
-        ImportReports(dropped.reports);
-}
-
-void TundravikFrame::ImportXmlFile(const std::string& path)
-{
-    ImportXmlFiles({path});
-}
-
-void TundravikFrame::ImportXmlFiles(const std::vector<std::string>& paths)
-{
-    RunImports(this, paths,
-               [this]
-               {
-                   selectPanel->Reload();
-                   databaseHasStations = HasStations(obFactory::instance().database());
-                   UpdateFirstLook();
-               });
-}
-
 void TundravikFrame::OnQuit(wxCommandEvent&)
 {
     Close();
@@ -535,45 +292,6 @@ void TundravikFrame::OnQuit(wxCommandEvent&)
 void TundravikFrame::OnAbout(wxCommandEvent&)
 {
     wxAboutBox(MakeAboutInfo(), this);
-}
-
-bool TundravikFrame::ExportChart(const std::string& path, const ImageSize& size)
-{
-    std::string error;
-    if (ExportChartFile(*graphPanel->chartView, path, size, error))
-        return true;
-    wxMessageBox(ToDisplay(error), FilePathText(path), wxOK | wxCENTRE | wxICON_ERROR, nullptr);
-    return false;
-}
-
-bool TundravikFrame::ExportTable(const std::string& path)
-{
-    std::string error;
-    if (ExportTableFile(*graphPanel->chartView, path, error))
-        return true;
-    wxMessageBox(ToDisplay(error), FilePathText(path), wxOK | wxCENTRE | wxICON_ERROR, nullptr);
-    return false;
-}
-
-void TundravikFrame::StepHistory(bool forward)
-{
-    wxTextEntry* text = FocusedText();
-    if (text != nullptr && (forward ? text->CanRedo() : text->CanUndo()))
-        forward ? text->Redo() : text->Undo();
-    else
-        forward ? Redo() : Undo();
-}
-
-void TundravikFrame::Undo()
-{
-    if (CanUndo())
-        DataSources::Get().Replace(history.Undo());
-}
-
-void TundravikFrame::Redo()
-{
-    if (CanRedo())
-        DataSources::Get().Replace(history.Redo());
 }
 
 void TundravikFrame::OnRegistryChanged(wxPaintEvent& event)
@@ -590,68 +308,3 @@ void TundravikFrame::UpdateFirstLook()
         FirstLookHint(open, databaseHasStations, DataSources::Get().SeriesCount() > 0));
 }
 
-void TundravikFrame::KeepWorkspace()
-{
-    if (databasePath.empty() || obFactory::instance().database() == nullptr)
-        return;
-    Workspace workspace;
-    for (const auto& entry : DataSources::Get().Sources())
-        workspace.entries.push_back(entry.first);
-    workspace.hidden = graphPanel->chartView->GetHiddenKeys();
-    workspace.settings = graphPanel->chartView->chartSettings;
-    SaveWorkspace(*config, databasePath, workspace);
-}
-
-void TundravikFrame::RestoreWorkspace(const std::string& path)
-{
-    const std::optional<Workspace> workspace = LoadWorkspace(*config, path);
-    if (!workspace)
-        return;
-    wxChartPanelGraph& view = *graphPanel->chartView;
-    view.chartSettings = workspace->settings;
-    graphPanel->LoadOptions();
-    UndoHistory::Entries entries;
-    for (const std::string& key : workspace->entries)
-        if (const std::optional<DataSource> entry = DataSource::FromKey(key))
-            entries.emplace(entry->Key(), *entry);
-    const std::vector<std::string> dropped = RestoreEntries(entries);
-    for (const std::string& key : workspace->hidden)
-        if (DataSources::Get().Find(key) != nullptr)
-            view.SetHidden(key, true);
-    view.RebuildChart();
-    if (!dropped.empty())
-    {
-        wxString note = wxString::Format(_("Left out of the chart, no longer in this database: %s"),
-                                         ToDisplay(dropped.front()));
-        if (dropped.size() > 1)
-            note += wxString::Format(_(" and %zu more"), dropped.size() - 1);
-        SetStatusText(note);
-    }
-}
-
-std::vector<std::string> TundravikFrame::RestoreEntries(const UndoHistory::Entries& entries)
-{
-    DataSources& registry = DataSources::Get();
-    std::vector<std::string> dropped;
-    if (!entries.empty())
-    {
-        registry.Replace(entries);
-        // An entry whose station or table is gone computes no series: leave it out.
-        std::set<std::string> computed;
-        for (const auto& series : registry.Series())
-            computed.insert(series->key());
-        UndoHistory::Entries kept;
-        for (const auto& entry : entries)
-        {
-            if (computed.count(entry.first) > 0)
-                kept.insert(entry);
-            else
-                dropped.push_back(entry.first);
-        }
-        if (!dropped.empty())
-            registry.Replace(kept);
-    }
-    history.Reset(registry.Sources());
-    UpdateFirstLook();
-    return dropped;
-}
