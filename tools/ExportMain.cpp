@@ -2,6 +2,7 @@
 // from a script or a cron job. It opens no display.
 
 #include "ExportCommand.h"
+#include "MapExport.h"
 
 #include <iostream>
 #include <string>
@@ -18,5 +19,7 @@ int main(int argc, char** argv)
         std::cerr << "tundravik-export: cannot initialise the wxWidgets library\n";
         return 1;
     }
+    if (AsksForMap(arguments))
+        return RunMapExport(arguments, std::cout, std::cerr);
     return RunExportCommand(arguments, std::cout, std::cerr);
 }
