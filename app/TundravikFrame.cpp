@@ -8,6 +8,7 @@
 #include "FilePath.h"
 #include "FirstLook.h"
 #include "ImportRun.h"
+#include "MapPage.h"
 #include "OpenProblem.h"
 #include "Tooltips.h"
 #include "ViewExport.h"
@@ -135,6 +136,7 @@ void TundravikFrame::BuildPanelArea()
                                             wxTAB_TRAVERSAL, "ID_PANEL3");
     notebook->AddPage(graphPanel, _("Chart"), false);
     notebook->AddPage(processingPanel, _("Active Data Sources"), false);
+    BuildMapPage();
     splitter->SplitVertically(selectPanel, notebook, 0);
     // 200 pixels, or what the selection panel needs to show its controls whole (its check
     // boxes' captions are wider than 200 with most fonts, and GTK complains when squeezed).
@@ -245,7 +247,14 @@ void TundravikFrame::BindCommands()
 
 void TundravikFrame::BuildEditCommands()
 {
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { AskAndExportChart(this, *graphPanel->chartView); },
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&)
+         {
+             if (MapShown())
+                 mapPage->AskAndExport(this);
+             else
+                 AskAndExportChart(this, *graphPanel->chartView);
+         },
          ID_MENU_EXPORT_CHART);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { AskAndExportTable(this, *graphPanel->chartView); },
          ID_MENU_EXPORT_TABLE);
@@ -267,7 +276,11 @@ void TundravikFrame::BuildEditCommands()
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanRedo()); }, wxID_REDO);
     for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE, ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
         Bind(wxEVT_UPDATE_UI,
-             [this](wxUpdateUIEvent& event) { event.Enable(graphPanel->chartView->GetChart() != nullptr); },
+             [this, export_](wxUpdateUIEvent& event)
+             {
+                 event.Enable(graphPanel->chartView->GetChart() != nullptr ||
+                              (export_ == ID_MENU_EXPORT_CHART && MapShown()));
+             },
              export_);
 
     AddOptionTooltips(selectPanel, graphPanel, processingPanel);

@@ -18,6 +18,7 @@ class wxToolBarToolBase;
 class wxPanelGraph;
 class wxPanelProcessing;
 class wxPanelSelect;
+class MapPage;
 struct ImageSize;
 
 /// The one top-level window: menus, toolbar, status bar, the panel area and the recent-file list.
@@ -62,6 +63,7 @@ public:
     void Redo();
 
     wxPanelGraph* GetGraphPanel() const { return graphPanel; }
+    MapPage* GetMapPage() const { return mapPage; }
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -85,6 +87,10 @@ public:
 
 private:
     void BuildPanelArea();
+    /// The "Map" page beside "Chart", wired to the selection panel.
+    void BuildMapPage();
+    /// True while the "Map" page is the one shown.
+    bool MapShown() const;
     void BuildMenuBar();
     void BuildStatusBar();
     void BuildToolBar();
@@ -124,6 +130,7 @@ private:
 
     wxPanelProcessing* processingPanel = nullptr;
     wxPanelGraph* graphPanel = nullptr;
+    MapPage* mapPage = nullptr;
     wxMenuItem* newDatabaseItem = nullptr;
     wxToolBar* toolBar = nullptr;
     wxNotebook* notebook = nullptr;

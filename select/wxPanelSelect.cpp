@@ -269,6 +269,74 @@ std::set<std::string> wxPanelSelect::GetSelectedStations() const
     return stations;
 }
 
+namespace
+{
+
+/// The stored values of the stations with these numbers, in that order; unknown numbers are skipped.
+std::vector<obStationValues> StationsByNumber(const std::vector<std::int32_t>& numbers)
+{
+    std::vector<obStationValues> stations;
+    sqlDatabase* db = obFactory::instance().database();
+    for (std::int32_t number : numbers)
+    {
+        std::vector<sqlRef> refs;
+        if (db && obStation::select_where(db, "WHERE Stno=" + std::to_string(number), refs) && !refs.empty())
+            stations.push_back(obStation(refs.front()).values());
+    }
+    return stations;
+}
+
+} // namespace
+
+int wxPanelSelect::SelectStations(const std::vector<std::int32_t>& numbers)
+{
+    const std::vector<obStationValues> stations = StationsByNumber(numbers);
+    if (stations.empty())
+        return 0;
+    // The county most of them are in; the first one's wins a tie.
+    std::string county = stations.front().county;
+    std::size_t most = 0;
+    for (const obStationValues& station : stations)
+    {
+        const std::size_t count = static_cast<std::size_t>(std::count_if(
+            stations.begin(), stations.end(), [&](const obStationValues& other) { return other.county == station.county; }));
+        if (count > most)
+        {
+            most = count;
+            county = station.county;
+        }
+    }
+    const int countyIndex = IndexOf(countyBytes_, county);
+    if (countyIndex != wxNOT_FOUND && countyIndex != countyChoice->GetSelection())
+    {
+        countyChoice->SetSelection(countyIndex);
+        FillStations();
+    }
+    stationList->DeselectAll();
+    int selected = 0;
+    for (const obStationValues& station : stations)
+    {
+        if (station.county != county)
+            continue;
+        const int index = IndexOf(stationBytes_, station.name);
+        if (index != wxNOT_FOUND && !stationList->IsSelected(index))
+        {
+            stationList->SetSelection(index);
+            ++selected;
+        }
+    }
+    return selected;
+}
+
+void wxPanelSelect::AddStationsByNumber(const std::vector<std::int32_t>& numbers)
+{
+    std::set<std::string> names;
+    for (const obStationValues& station : StationsByNumber(numbers))
+        names.insert(station.name);
+    if (!names.empty())
+        AddStations(names);
+}
+
 std::set<std::string> wxPanelSelect::GetListedStations() const
 {
     return std::set<std::string>(stationBytes_.begin(), stationBytes_.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     std::set<std::string> GetSelectedStations() const;
     /// Every station name the list shows, as stored bytes.
     std::set<std::string> GetListedStations() const;
+    /// Selects the stations with these numbers in the station list, switching to the county
+    /// that holds most of them (the first one's among equals); the others stay unselected.
+    /// Returns how many of them the list now shows selected.
+    int SelectStations(const std::vector<std::int32_t>& numbers);
+    /// Adds the stations with these numbers as Add does, whatever county the list shows.
+    void AddStationsByNumber(const std::vector<std::int32_t>& numbers);
     /// Takes the stations without data of `kind` out of `stations` and names them in a
     /// message box.
     void DropStationsWithoutData(const std::string& kind, std::set<std::string>& stations);

@@ -97,14 +97,15 @@ TEST_F(CommandsTest, PanelAreaIsASplitterWithTheSelectionAndANotebookOfChartAndD
     ASSERT_NE(notebook, nullptr);
     EXPECT_EQ(notebook->GetName(), "ID_NOTEBOOK1");
     EXPECT_EQ(notebook->GetId(), Frame::ID_NOTEBOOK1);
-    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    ASSERT_EQ(notebook->GetPageCount(), 3u);
     EXPECT_EQ(notebook->GetPageText(0), "Chart");
-    EXPECT_EQ(notebook->GetPageText(1), "Active Data Sources");
+    EXPECT_EQ(notebook->GetPageText(1), "Map");
+    EXPECT_EQ(notebook->GetPageText(2), "Active Data Sources");
     EXPECT_EQ(notebook->GetSelection(), 0);
     auto* graph = dynamic_cast<wxPanelGraph*>(notebook->GetPage(0));
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->GetId(), Frame::ID_PANEL2);
-    auto* processing = dynamic_cast<wxPanelProcessing*>(notebook->GetPage(1));
+    auto* processing = dynamic_cast<wxPanelProcessing*>(notebook->GetPage(2));
     ASSERT_NE(processing, nullptr);
     EXPECT_EQ(processing->GetId(), Frame::ID_PANEL3);
 

@@ -146,10 +146,10 @@ TEST_F(EndToEndTest, FromNewDatabaseToChartAndTable)
 
     auto* notebook = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("ID_NOTEBOOK1", frame));
     ASSERT_NE(notebook, nullptr);
-    auto* processing = dynamic_cast<wxPanelProcessing*>(notebook->GetPage(1));
+    auto* processing = dynamic_cast<wxPanelProcessing*>(notebook->GetPage(2));
     auto* graph = dynamic_cast<wxPanelGraph*>(notebook->GetPage(0));
     ASSERT_TRUE(processing && graph);
-    notebook->SetSelection(1);
+    notebook->SetSelection(2);
     test::PumpEvents();
     const std::string key = std::string("DAILY_TEMPERATURE-|-TAN-|-") + stationStored;
     ASSERT_EQ(processing->sourceList->GetCount(), 1u);
