@@ -62,9 +62,11 @@ bool ValueOf(const obTimeSeries& series, bool trend, double& value)
     {
         const obPoint first = *series.begin();
         const obPoint last = *(series.end() - 1);
-        if (!(last.x > first.x))
+        // The line runs over whole years: its rise per year, not per day of uneven years.
+        const int years = YearOf(last.x) - YearOf(first.x);
+        if (years <= 0)
             return false;
-        value = (last.y - first.y) / (last.x - first.x) * 3652.425;
+        value = (last.y - first.y) / years * 10.0;
         return std::isfinite(value);
     }
     double sum = 0.0;
@@ -132,8 +134,9 @@ bool ColourChoice::Parse(const std::string& text, ColourChoice& choice)
     choice.component = text.substr(first + kSeparator.size(),
                                    second == std::string::npos ? std::string::npos : second - first - kSeparator.size());
     choice.ending = second == std::string::npos ? std::string() : text.substr(second);
-    // Valid when some station's key made of it names an entry.
-    if (!DataSource::FromKey(choice.KeyFor("STATION")))
+    // Valid when the kind has the component and a station's key made of it names an entry.
+    if (DataSources::ComponentCode(choice.entryKind, choice.component) < 0 ||
+        !DataSource::FromKey(choice.KeyFor("STATION")))
     {
         choice = ColourChoice();
         return false;

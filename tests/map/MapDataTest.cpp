@@ -1,0 +1,222 @@
+// The stations the map shows, their colours, and the map written to files.
+
+#include "BaseMap.h"
+#include "MapData.h"
+#include "MapDrawing.h"
+#include "MapExport.h"
+#include "MapStations.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace
+{
+
+class MapDataTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::UseOsloTime();
+        test::FillMapStations(db);
+    }
+
+    MapScene LoadScene(int& withoutPosition)
+    {
+        MapScene scene;
+        scene.stations = LoadMapStations(obFactory::instance().database(), withoutPosition);
+        return scene;
+    }
+
+    test::ClimateDatabase db;
+};
+
+TEST_F(MapDataTest, StationsWithPositionsTheirYearsAndTables)
+{
+    int withoutPosition = -1;
+    const std::vector<MapStation> stations = LoadMapStations(obFactory::instance().database(), withoutPosition);
+    EXPECT_EQ(withoutPosition, 1); // NOWHERE at 0/0
+    ASSERT_EQ(stations.size(), 3u);
+    const struct
+    {
+        int stno;
+        int firstYear, lastYear;
+        bool daily, monthly;
+    } expected[] = {{18700, 2005, 2005, true, false}, {90450, 2000, 2011, false, true}, {99840, 0, 0, false, false}};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(stations[i].stno, expected[i].stno);
+        EXPECT_EQ(stations[i].firstYear, expected[i].firstYear) << stations[i].name;
+        EXPECT_EQ(stations[i].lastYear, expected[i].lastYear) << stations[i].name;
+        EXPECT_EQ(stations[i].daily, expected[i].daily) << stations[i].name;
+        EXPECT_EQ(stations[i].monthly, expected[i].monthly) << stations[i].name;
+    }
+    EXPECT_TRUE(InsetFrame().Contains(stations[2].place)) << "Longyearbyen is drawn in the inset";
+    EXPECT_EQ(LoadMapStations(nullptr, withoutPosition).size(), 0u);
+    EXPECT_EQ(withoutPosition, 0);
+}
+
+TEST_F(MapDataTest, ColourChoicesReadFromText)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        ColourChoice::Kind kind;
+        const char* ending;
+    } cases[] = {
+        {"", true, ColourChoice::Kind::None, ""},
+        {"none", true, ColourChoice::Kind::None, ""},
+        {"length", true, ColourChoice::Kind::RecordLength, ""},
+        {"MONTHLY_TEMPERATURE-|-TAM-|-ANNUAL-|-TREND", true, ColourChoice::Kind::Entry, "-|-ANNUAL-|-TREND"},
+        {"DAILY_TEMPERATURE-|-TAN-|-MONTHLY", true, ColourChoice::Kind::Entry, "-|-MONTHLY"},
+        {"MONTHLY_TEMPERATURE-|-TAM", true, ColourChoice::Kind::Entry, ""},
+        {"MONTHLY_TEMPERATURE-|-TAM-|-TREND", false, ColourChoice::Kind::None, ""}, // a trend is of annual means
+        {"DAILY_TEMPERATURE-|-TAMA", false, ColourChoice::Kind::None, ""},          // no such daily component
+        {"trend", false, ColourChoice::Kind::None, ""},
+    };
+    for (const auto& c : cases)
+    {
+        ColourChoice choice;
+        EXPECT_EQ(ColourChoice::Parse(c.text, choice), c.ok) << c.text;
+        EXPECT_EQ(choice.kind, c.kind) << c.text;
+        EXPECT_EQ(choice.ending, c.ending) << c.text;
+    }
+}
+
+TEST_F(MapDataTest, TrendColoursStationsWithValuesAndLeavesTheOthersHollow)
+{
+    int withoutPosition = 0;
+    MapScene scene = LoadScene(withoutPosition);
+    ColourChoice choice;
+    ASSERT_TRUE(ColourChoice::Parse("MONTHLY_TEMPERATURE-|-TAM-|-ANNUAL-|-TREND", choice));
+    ApplyColouring(obFactory::instance().database(), choice, scene);
+    EXPECT_EQ(scene.colouring, Colouring::Value);
+    ASSERT_EQ(scene.stations.size(), 3u);
+    EXPECT_FALSE(scene.stations[0].hasValue) << "Oslo has no monthly values";
+    ASSERT_TRUE(scene.stations[1].hasValue);
+    EXPECT_NEAR(scene.stations[1].value, 0.5, 1e-6) << "0.05 °C a year is 0.5 °C a decade";
+    EXPECT_FALSE(scene.stations[2].hasValue);
+    EXPECT_NE(scene.legendTitle.find("\u00b0C/decade"), std::string::npos) << scene.legendTitle;
+    EXPECT_DOUBLE_EQ(scene.scale.High(), 0.5);
+
+    ASSERT_TRUE(ColourChoice::Parse("length", choice));
+    ApplyColouring(obFactory::instance().database(), choice, scene);
+    double years = 0.0;
+    EXPECT_TRUE(scene.ColourValue(scene.stations[1], years));
+    EXPECT_EQ(years, 12.0);
+    EXPECT_FALSE(scene.ColourValue(scene.stations[2], years)) << "no values, no length";
+    EXPECT_DOUBLE_EQ(scene.scale.Low(), 1.0);
+    EXPECT_DOUBLE_EQ(scene.scale.High(), 12.0);
+}
+
+std::string Head(const std::string& path, std::size_t bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(bytes, '\0');
+    in.read(&head[0], static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+TEST_F(MapDataTest, ExporterWritesTheMapInEachFormat)
+{
+    test::TempDir out;
+    const struct
+    {
+        const char* option;
+        const char* file;
+        std::string head;
+    } cases[] = {
+        {"--png", "map.png", "\x89PNG"},
+        {"--svg", "map.svg", "<?xml"},
+        {"--pdf", "map.pdf", "%PDF"},
+    };
+    for (const auto& c : cases)
+    {
+        std::ostringstream stdout_, stderr_;
+        const std::string path = out.file(c.file);
+        EXPECT_EQ(RunMapExport({db.path(), "--view", "map", "--colour-by", "MONTHLY_TEMPERATURE-|-TAM-|-ANNUAL-|-TREND",
+                                c.option, path, "--size", "400x300"},
+                               stdout_, stderr_),
+                  0)
+            << stderr_.str();
+        EXPECT_EQ(Head(path, c.head.size()), c.head) << c.file;
+        EXPECT_EQ(stderr_.str(), "tundravik-export: 1 station has no position and is left out\n");
+    }
+    // The PNG has the size asked for.
+    const std::string png = Head(out.file("map.png"), 24);
+    ASSERT_EQ(png.size(), 24u);
+    auto number = [&](int at)
+    {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(number(16), 400);
+    EXPECT_EQ(number(20), 300);
+}
+
+TEST_F(MapDataTest, ExporterRefusesWrongRequestsAndLeavesNoFile)
+{
+    test::TempDir out;
+    const std::string path = out.file("map.png");
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{db.path(), "--view", "map", "--colour-by", "trend", "--png", path}, 2, "--colour-by trend: not none"},
+        {{db.path(), "--view", "map"}, 2, "name the output file"},
+        {{db.path(), "--view", "map", "--png", path, "--svg", path}, 2, "one output file only"},
+        {{db.path(), "--view", "map", "--png", path, "--entry", "X"}, 2, "unknown option --entry"},
+        {{db.path(), "--view", "map", "--png", path, "--size", "10x10"}, 2, "--size wants"},
+        {{out.file("none.clo"), "--view", "map", "--png", path}, 1, "no such database file"},
+        {{db.path(), "--view", "map", "--png", out.file("no/such/folder/map.png")}, 1, "no/such/folder/map.png"},
+    };
+    for (const auto& c : cases)
+    {
+        std::ostringstream stdout_, stderr_;
+        EXPECT_EQ(RunMapExport(c.arguments, stdout_, stderr_), c.status) << c.message;
+        EXPECT_NE(stderr_.str().find(c.message), std::string::npos) << stderr_.str();
+        EXPECT_FALSE(Exists(path)) << c.message;
+    }
+}
+
+TEST(MapExportRouting, OnlyViewMapGoesToTheMap)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        bool map;
+    } cases[] = {
+        {{"db.clo", "--view", "map", "--png", "x.png"}, true},
+        {{"db.clo", "--png", "x.png", "--view", "map"}, true},
+        {{"db.clo", "--view", "chart", "--png", "x.png"}, false},
+        {{"db.clo", "--entry", "map", "--png", "x.png"}, false},
+        {{"db.clo", "--view"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AsksForMap(c.arguments), c.map) << c.arguments[1];
+}
+
+TEST_F(MapDataTest, TheExportProgramDrawsTheMap)
+{
+    test::TempDir out;
+    const std::string path = out.file("map.svg");
+    const std::string command = std::string("'") + TUNDRAVIK_EXPORT_EXE + "' '" + db.path() +
+                                "' --view map --colour-by length --svg '" + path + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Head(path, 5), "<?xml");
+}
+
+} // namespace
