@@ -116,11 +116,9 @@ private:
     {
         const wxSize size = GetClientSize();
         const double scale = GetDPIScaleFactor();
-        if (!page_->viewportSet_ && size.x > 1 && size.y > 1)
-        {
+        // Until the user zooms or pans, the whole map follows the window's size.
+        if (page_->showingAll_)
             page_->viewport_.ShowAll(size.x / scale, size.y / scale);
-            page_->viewportSet_ = true;
-        }
         else
             page_->viewport_.Resize(size.x / scale, size.y / scale);
         Refresh();
@@ -154,6 +152,7 @@ private:
         if (mode_ == Mode::Pan)
         {
             page_->viewport_.PanBy(at.m_x - last_.m_x, at.m_y - last_.m_y);
+            page_->showingAll_ = false;
             Refresh();
         }
         else if (mode_ == Mode::Box)
@@ -189,6 +188,7 @@ private:
         const wxPoint2DDouble at = Dip(event.GetPosition());
         const double notches = static_cast<double>(event.GetWheelRotation()) / event.GetWheelDelta();
         page_->viewport_.ZoomAround(std::pow(1.25, notches), at.m_x, at.m_y);
+        page_->showingAll_ = false;
         Refresh();
     }
 
@@ -198,15 +198,17 @@ private:
         switch (event.GetKeyCode())
         {
         case WXK_HOME:
-            viewport.ShowAll(viewport.Width(), viewport.Height());
+            page_->ShowAll();
             break;
         case '+':
         case WXK_NUMPAD_ADD:
             viewport.ZoomAround(1.5, viewport.Width() / 2.0, viewport.Height() / 2.0);
+            page_->showingAll_ = false;
             break;
         case '-':
         case WXK_NUMPAD_SUBTRACT:
             viewport.ZoomAround(1.0 / 1.5, viewport.Width() / 2.0, viewport.Height() / 2.0);
+            page_->showingAll_ = false;
             break;
         default:
             event.Skip();
@@ -225,7 +227,8 @@ private:
             const MapPoint at = page_->viewport_.ToScreen(page_->scene_.stations[static_cast<std::size_t>(index)].place);
             const wxString text = wxString::FromUTF8(page_->HoverText(at.x, at.y));
             SetToolTip(text);
-            page_->note_->SetLabel(text.BeforeFirst('\n') + "  \u00b7  " + text.AfterFirst('\n').BeforeFirst('\n'));
+            page_->note_->SetLabel(text.BeforeFirst('\n') + wxString::FromUTF8("  \u00b7  ") +
+                                   text.AfterFirst('\n').BeforeFirst('\n'));
         }
         else
         {
@@ -281,15 +284,17 @@ MapPage::MapPage(wxWindow* parent, wxWindowID id, Hooks hooks) : hooks_(std::mov
 
     colourChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetColouring(colourChoice_->GetSelection()); });
     addButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelected(); });
-    allButton->Bind(wxEVT_BUTTON,
-                    [this](wxCommandEvent&)
-                    {
-                        viewport_.ShowAll(viewport_.Width(), viewport_.Height());
-                        canvas_->Refresh();
-                    });
+    allButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAll(); });
     DataSources::Get().AddListener(this);
     Bind(wxEVT_PAINT, &MapPage::OnRegistryChanged, this);
     Reload();
+}
+
+void MapPage::ShowAll()
+{
+    viewport_.ShowAll(viewport_.Width(), viewport_.Height());
+    showingAll_ = true;
+    canvas_->Refresh();
 }
 
 wxWindow* MapPage::Canvas() const
@@ -357,7 +362,8 @@ void MapPage::UpdateNote()
     else if (withoutPosition_ > 1)
         note = wxString::Format(_("%d stations have no position"), withoutPosition_);
     if (!scene_.selected.empty())
-        note += (note.empty() ? "" : "  \u00b7  ") + wxString::Format(_("%zu selected"), scene_.selected.size());
+        note += (note.empty() ? wxString() : wxString::FromUTF8("  \u00b7  ")) +
+                wxString::Format(_("%zu selected"), scene_.selected.size());
     note_->SetLabel(note);
     canvas_->Refresh();
 }

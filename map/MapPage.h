@@ -42,6 +42,8 @@ public:
     /// A box dragged between two corners: selects the stations inside (with `ctrl` in
     /// addition to those selected) and hands the selection on.
     void SelectBox(double x0, double y0, double x1, double y1, bool ctrl);
+    /// Shows the whole map (Home).
+    void ShowAll();
     /// "Add" with the stations selected on the map.
     void AddSelected();
     /// The numbers of the stations selected on the map.
@@ -75,7 +77,8 @@ private:
     Hooks hooks_;
     MapScene scene_;
     MapViewport viewport_;
-    bool viewportSet_ = false;
+    /// The whole map is shown, and stays so when the window's size changes.
+    bool showingAll_ = true;
     MapCanvas* canvas_ = nullptr;
     wxChoice* colourChoice_ = nullptr;
     wxButton* addButton_ = nullptr;

@@ -312,6 +312,14 @@ int wxPanelSelect::SelectStations(const std::vector<std::int32_t>& numbers)
         countyChoice->SetSelection(countyIndex);
         FillStations();
     }
+    // A station the filter hides cannot be selected: show them all rather than drop the pick.
+    for (const obStationValues& station : stations)
+        if (station.county == county && IndexOf(stationBytes_, station.name) == wxNOT_FOUND &&
+            hideNoDataCheck->GetValue())
+        {
+            hideNoDataCheck->SetValue(false);
+            FillStations();
+        }
     stationList->DeselectAll();
     int selected = 0;
     for (const obStationValues& station : stations)

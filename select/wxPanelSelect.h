@@ -38,7 +38,8 @@ public:
     /// Every station name the list shows, as stored bytes.
     std::set<std::string> GetListedStations() const;
     /// Selects the stations with these numbers in the station list, switching to the county
-    /// that holds most of them (the first one's among equals); the others stay unselected.
+    /// that holds most of them (the first one's among equals), and showing stations without
+    /// data when the filter hides one of them; those of other counties stay unselected.
     /// Returns how many of them the list now shows selected.
     int SelectStations(const std::vector<std::int32_t>& numbers);
     /// Adds the stations with these numbers as Add does, whatever county the list shows.
