@@ -14,6 +14,9 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
 namespace
@@ -208,10 +211,17 @@ TEST_F(MapWindowTest, Screenshot)
     test::PumpEvents();
     wxMilliSleep(300);
     test::PumpEvents();
+    // The screen's pixels under the window, as a person would see it.
     const wxRect area = frame->GetScreenRect();
-    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, area.x, area.y,
-                               picture),
-              wxEXEC_SYNC);
+    wxBitmap shot(area.width, area.height, 24);
+    {
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(picture, wxBITMAP_TYPE_PNG));
 }
 
 } // namespace
