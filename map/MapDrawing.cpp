@@ -8,6 +8,12 @@
 namespace
 {
 
+/// A rectangle in pixels.
+struct ScreenRect
+{
+    double x, y, width, height;
+};
+
 constexpr Rgb kSea{0.851, 0.914, 0.953};
 constexpr Rgb kNorway{0.984, 0.973, 0.933};
 constexpr Rgb kNorwayCoast{0.420, 0.455, 0.490};
@@ -33,13 +39,13 @@ bool Overlap(const MapBox& a, const MapBox& b)
     return a.west <= b.east && b.west <= a.east && a.south <= b.north && b.south <= a.north;
 }
 
-void DrawLand(cairo_t* cr, const MapScene& scene, const MapViewport& viewport, BaseLayer layer)
+void DrawLand(cairo_t* cr, const MapScene& scene, const MapViewport& viewport, BaseLayer layer, bool inset)
 {
     const MapBox visible = Visible(viewport);
     cairo_new_path(cr);
     for (const PlacedRing& ring : scene.land)
     {
-        if (ring.layer != layer || !Overlap(ring.bounds, visible))
+        if (ring.layer != layer || ring.inset != inset || !Overlap(ring.bounds, visible))
             continue;
         bool first = true;
         for (const MapPoint& place : ring.places)
@@ -84,41 +90,28 @@ void GraticuleLine(cairo_t* cr, const MapViewport& viewport, double lat0, double
     }
 }
 
-void DrawGraticule(cairo_t* cr, const MapViewport& viewport)
+/// The frame of the inset on the screen, with its edges on whole pixels.
+ScreenRect InsetOnScreen(const MapViewport& viewport)
 {
     const MapBox frame = InsetFrame();
     const MapPoint a = viewport.ToScreen(MapPoint{frame.west, frame.north});
     const MapPoint b = viewport.ToScreen(MapPoint{frame.east, frame.south});
+    return ScreenRect{std::round(a.x), std::round(a.y), std::round(b.x - a.x), std::round(b.y - a.y)};
+}
+
+/// Mainland lines every 2 degrees of latitude and 5 of longitude, labelled at the edges. The
+/// inset, drawn later, covers them where it lies.
+void DrawGraticule(cairo_t* cr, const MapViewport& viewport)
+{
     cairo_save(cr);
     SetColour(cr, kGraticule, 0.7);
     cairo_set_line_width(cr, 0.5);
-    // Mainland: every 2 degrees of latitude, every 5 of longitude, around the inset.
-    cairo_rectangle(cr, 0.0, 0.0, viewport.Width(), viewport.Height());
-    cairo_rectangle(cr, a.x, a.y, b.x - a.x, b.y - a.y);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     for (int lat = 58; lat <= 72; lat += 2)
         GraticuleLine(cr, viewport, lat, 0.0, lat, 35.0);
     for (int lon = 0; lon <= 35; lon += 5)
         GraticuleLine(cr, viewport, 57.0, lon, kInsetLatitude - 0.01, lon);
     cairo_stroke(cr);
-    cairo_restore(cr);
-    cairo_save(cr);
-    SetColour(cr, kGraticule, 0.7);
-    cairo_set_line_width(cr, 0.5);
-    // Inset: every 2 degrees of latitude, every 10 of longitude, within its frame.
-    cairo_rectangle(cr, a.x, a.y, b.x - a.x, b.y - a.y);
-    cairo_clip(cr);
-    for (int lat = 74; lat <= 80; lat += 2)
-        GraticuleLine(cr, viewport, lat, 0.0, lat, 40.0);
-    for (int lon = 10; lon <= 30; lon += 10)
-        GraticuleLine(cr, viewport, kInsetLatitude, lon, 81.5, lon);
-    cairo_stroke(cr);
-    cairo_restore(cr);
 
-    // Latitudes labelled at the left edge of the mainland lines, longitudes at their foot.
-    cairo_save(cr);
     SetColour(cr, kGraticule);
     cairo_set_font_size(cr, 10.0);
     char label[16];
@@ -137,20 +130,32 @@ void DrawGraticule(cairo_t* cr, const MapViewport& viewport)
     cairo_restore(cr);
 }
 
-void DrawInsetFrame(cairo_t* cr, const MapViewport& viewport)
+/// The inset: its sea, Svalbard's land and lines every 2 degrees of latitude and 10 of
+/// longitude, inside its frame.
+void DrawInset(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
 {
-    const MapBox frame = InsetFrame();
-    const MapPoint a = viewport.ToScreen(MapPoint{frame.west, frame.north});
-    const MapPoint b = viewport.ToScreen(MapPoint{frame.east, frame.south});
-    cairo_rectangle(cr, std::floor(a.x) + 0.5, std::floor(a.y) + 0.5, std::round(b.x - a.x), std::round(b.y - a.y));
+    const ScreenRect frame = InsetOnScreen(viewport);
+    cairo_save(cr);
+    cairo_rectangle(cr, frame.x, frame.y, frame.width, frame.height);
     SetColour(cr, kSea);
     cairo_fill_preserve(cr);
+    cairo_clip(cr);
+    DrawLand(cr, scene, viewport, BaseLayer::Norway, true);
+    SetColour(cr, kGraticule, 0.7);
+    cairo_set_line_width(cr, 0.5);
+    for (int lat = 74; lat <= 80; lat += 2)
+        GraticuleLine(cr, viewport, lat, 0.0, lat, 40.0);
+    for (int lon = 10; lon <= 30; lon += 10)
+        GraticuleLine(cr, viewport, kInsetLatitude, lon, 81.5, lon);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_rectangle(cr, frame.x + 0.5, frame.y + 0.5, frame.width, frame.height);
     SetColour(cr, kNorwayCoast);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
     SetColour(cr, kInk);
     cairo_set_font_size(cr, 11.0);
-    Text(cr, a.x + 6.0, a.y + 15.0, "Svalbard");
+    Text(cr, frame.x + 6.0, frame.y + 15.0, "Svalbard");
 }
 
 void DrawDots(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
@@ -222,7 +227,8 @@ void DrawScaleBar(cairo_t* cr, const MapViewport& viewport)
 std::string Number(double value, double range)
 {
     char text[32];
-    std::snprintf(text, sizeof text, range >= 20.0 ? "%.0f" : range >= 2.0 ? "%.1f" : "%.2f", value);
+    const bool whole = std::fabs(value - std::round(value)) < 1e-9;
+    std::snprintf(text, sizeof text, range >= 20.0 || whole ? "%.0f" : range >= 2.0 ? "%.1f" : "%.2f", value);
     return text;
 }
 
@@ -288,6 +294,7 @@ void MapScene::SetBaseMap(const BaseMap& base)
         for (double latitude : ring.latitudes)
             latitudes += latitude;
         const bool inset = latitudes / static_cast<double>(ring.latitudes.size()) >= kInsetLatitude;
+        placed.inset = inset;
         for (std::size_t i = 0; i < ring.latitudes.size(); ++i)
         {
             const double latitude = inset ? std::max(ring.latitudes[i], kInsetLatitude)
@@ -354,10 +361,10 @@ void DrawMap(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
     cairo_paint(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    DrawLand(cr, scene, viewport, BaseLayer::Neighbour);
-    DrawInsetFrame(cr, viewport);
-    DrawLand(cr, scene, viewport, BaseLayer::Norway);
+    DrawLand(cr, scene, viewport, BaseLayer::Neighbour, false);
+    DrawLand(cr, scene, viewport, BaseLayer::Norway, false);
     DrawGraticule(cr, viewport);
+    DrawInset(cr, scene, viewport);
     DrawDots(cr, scene, viewport);
     DrawScaleBar(cr, viewport);
     DrawLegend(cr, scene, viewport);

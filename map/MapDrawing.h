@@ -24,6 +24,7 @@ enum class Colouring
 struct PlacedRing
 {
     BaseLayer layer = BaseLayer::Norway;
+    bool inset = false; ///< drawn in the Svalbard inset
     std::vector<MapPoint> places;
     MapBox bounds;
 };
