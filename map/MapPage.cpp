@@ -309,12 +309,16 @@ MapPage::~MapPage()
 
 void MapPage::OnRegistryChanged(wxPaintEvent& event)
 {
+    // The registry's notices carry identifier 0; the window's own paints are left alone, so
+    // that an import in progress does not read the stations again at every repaint.
+    event.Skip();
+    if (event.GetId() != 0)
+        return;
     sqlDatabase* db = obFactory::instance().database();
     const std::string file = db ? db->file_name() : std::string();
     const long long changes = db ? sqlite3_total_changes(db->handle()) : -1;
     if (db != loadedFrom_ || file != loadedFile_ || changes != loadedChanges_)
         Reload();
-    event.Skip();
 }
 
 void MapPage::Reload()

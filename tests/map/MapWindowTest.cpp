@@ -126,10 +126,19 @@ TEST_F(MapWindowTest, ClickCtrlClickAndBoxSelectInTheSelectionPanel)
     EXPECT_EQ(page->SelectedNumbers(), std::vector<std::int32_t>({18700}));
     EXPECT_EQ(page->Note()->GetLabel(), wxString::FromUTF8("1 station has no position  \u00b7  1 selected"));
 
+    // A box round every dot: the list shows the county most of them are in.
+    Mouse(wxEVT_LEFT_DOWN, wxPoint(1, 1));
+    Mouse(wxEVT_MOTION, wxPoint(page->Canvas()->GetClientSize().x - 1, page->Canvas()->GetClientSize().y - 1));
+    Mouse(wxEVT_LEFT_UP, wxPoint(page->Canvas()->GetClientSize().x - 1, page->Canvas()->GetClientSize().y - 1));
+    test::PumpEvents();
+    EXPECT_EQ(page->SelectedNumbers().size(), 4u);
+    EXPECT_EQ(County(), "TROMS");
+    EXPECT_EQ(Selected(), std::set<std::string>({tromso, langnes}));
+
     // A click on the sea clears the map's selection and leaves the list as it was.
     Click(wxPoint(5, 5));
     EXPECT_TRUE(page->SelectedNumbers().empty());
-    EXPECT_EQ(Selected(), std::set<std::string>({"OSLO - BLINDERN"}));
+    EXPECT_EQ(Selected(), std::set<std::string>({tromso, langnes}));
 }
 
 TEST_F(MapWindowTest, AddPutsTheStationsOnTheChart)
