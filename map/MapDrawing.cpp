@@ -352,7 +352,7 @@ double ScaleBarKilometres(double metresPerPixel, double width)
     return best;
 }
 
-void DrawMap(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
+void DrawBase(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
 {
     cairo_save(cr);
     cairo_rectangle(cr, 0.0, 0.0, viewport.Width(), viewport.Height());
@@ -365,10 +365,25 @@ void DrawMap(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
     DrawLand(cr, scene, viewport, BaseLayer::Norway, false);
     DrawGraticule(cr, viewport);
     DrawInset(cr, scene, viewport);
+    cairo_restore(cr);
+}
+
+void DrawStations(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, 0.0, 0.0, viewport.Width(), viewport.Height());
+    cairo_clip(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     DrawDots(cr, scene, viewport);
     DrawScaleBar(cr, viewport);
     DrawLegend(cr, scene, viewport);
     cairo_restore(cr);
+}
+
+void DrawMap(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
+{
+    DrawBase(cr, scene, viewport);
+    DrawStations(cr, scene, viewport);
 }
 
 void DrawSelectionBox(cairo_t* cr, double x0, double y0, double x1, double y1)

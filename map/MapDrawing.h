@@ -51,8 +51,13 @@ struct MapScene
 /// Radius of a station's dot in pixels.
 constexpr double kDotRadius = 4.5;
 
-/// Draws `scene` as `viewport` shows it onto `cr`, whose unit is the viewport's pixel.
+/// Draws `scene` as `viewport` shows it onto `cr`, whose unit is the viewport's pixel:
+/// DrawBase and then DrawStations.
 void DrawMap(cairo_t* cr, const MapScene& scene, const MapViewport& viewport);
+/// What changes only with zoom and pan: sea, land, graticule and inset.
+void DrawBase(cairo_t* cr, const MapScene& scene, const MapViewport& viewport);
+/// What a hover or a pick changes: the dots, and the scale bar and legend over them.
+void DrawStations(cairo_t* cr, const MapScene& scene, const MapViewport& viewport);
 
 /// Draws a selection box spanned by two corners (in pixels).
 void DrawSelectionBox(cairo_t* cr, double x0, double y0, double x1, double y1);

@@ -99,11 +99,39 @@ private:
         // The map is laid out in device-independent pixels.
         const double scale = GetDPIScaleFactor();
         cairo_save(cr);
+        PaintBase(cr, scale);
         cairo_scale(cr, scale, scale);
-        DrawMap(cr, page_->scene_, page_->viewport_);
+        DrawStations(cr, page_->scene_, page_->viewport_);
         if (mode_ == Mode::Box)
             DrawSelectionBox(cr, start_.m_x, start_.m_y, last_.m_x, last_.m_y);
         cairo_restore(cr);
+    }
+
+    /// The base map is drawn once per zoom, pan and size into an image of the window's
+    /// pixels; a hover or a pick only draws the dots over it again.
+    void PaintBase(cairo_t* cr, double scale)
+    {
+        const MapViewport& viewport = page_->viewport_;
+        const int width = static_cast<int>(std::ceil(viewport.Width() * scale));
+        const int height = static_cast<int>(std::ceil(viewport.Height() * scale));
+        const MapPoint corner = viewport.ToPlane(0.0, 0.0);
+        const bool same = base_ && baseWidth_ == width && baseHeight_ == height &&
+                          baseCorner_.x == corner.x && baseCorner_.y == corner.y &&
+                          baseMetres_ == viewport.MetresPerPixel();
+        if (!same)
+        {
+            base_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height)));
+            cairo_t* image = cairo_create(base_.get());
+            cairo_scale(image, scale, scale);
+            DrawBase(image, page_->scene_, viewport);
+            cairo_destroy(image);
+            baseWidth_ = width;
+            baseHeight_ = height;
+            baseCorner_ = corner;
+            baseMetres_ = viewport.MetresPerPixel();
+        }
+        cairo_set_source_surface(cr, base_.get(), 0.0, 0.0);
+        cairo_paint(cr);
     }
 
     wxPoint2DDouble Dip(const wxPoint& point) const
@@ -238,8 +266,18 @@ private:
         Refresh();
     }
 
+    struct SurfaceDeleter
+    {
+        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    };
+
     MapPage* page_;
     Mode mode_ = Mode::None;
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> base_;
+    int baseWidth_ = 0;
+    int baseHeight_ = 0;
+    MapPoint baseCorner_;
+    double baseMetres_ = 0.0;
     wxPoint2DDouble start_;
     wxPoint2DDouble last_;
 };
