@@ -155,7 +155,8 @@ void DrawInset(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)
     cairo_stroke(cr);
     SetColour(cr, kInk);
     cairo_set_font_size(cr, 11.0);
-    Text(cr, frame.x + 6.0, frame.y + 15.0, "Svalbard");
+    // Bottom left: open sea west of Bjørnøya, where the label covers no land.
+    Text(cr, frame.x + 6.0, frame.y + frame.height - 6.0, "Svalbard");
 }
 
 void DrawDots(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)

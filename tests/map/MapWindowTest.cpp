@@ -126,6 +126,26 @@ TEST_F(MapWindowTest, ClickCtrlClickAndBoxSelectInTheSelectionPanel)
     EXPECT_EQ(page->SelectedNumbers(), std::vector<std::int32_t>({18700}));
     EXPECT_EQ(page->Note()->GetLabel(), wxString::FromUTF8("1 station has no position  \u00b7  1 selected"));
 
+    // Dragging with the middle button, or with Shift and the left, moves the map along.
+    const wxPoint osloBefore = DotOf(18700);
+    wxMouseEvent press(wxEVT_MIDDLE_DOWN), move(wxEVT_MOTION), release(wxEVT_MIDDLE_UP);
+    press.SetPosition(wxPoint(300, 300));
+    move.SetPosition(wxPoint(340, 280));
+    move.SetMiddleDown(true);
+    release.SetPosition(wxPoint(340, 280));
+    for (wxMouseEvent* event : {&press, &move, &release})
+        page->Canvas()->ProcessWindowEvent(*event);
+    EXPECT_EQ(DotOf(18700), osloBefore + wxPoint(40, -20));
+    wxMouseEvent shiftPress(wxEVT_LEFT_DOWN);
+    shiftPress.SetPosition(wxPoint(300, 300));
+    shiftPress.SetShiftDown(true);
+    page->Canvas()->ProcessWindowEvent(shiftPress);
+    Mouse(wxEVT_MOTION, wxPoint(260, 320));
+    Mouse(wxEVT_LEFT_UP, wxPoint(260, 320));
+    EXPECT_EQ(DotOf(18700), osloBefore);
+    EXPECT_EQ(page->SelectedNumbers(), std::vector<std::int32_t>({18700})) << "a pan picks nothing";
+    page->ShowAll();
+
     // A box round every dot: the list shows the county most of them are in.
     Mouse(wxEVT_LEFT_DOWN, wxPoint(1, 1));
     Mouse(wxEVT_MOTION, wxPoint(page->Canvas()->GetClientSize().x - 1, page->Canvas()->GetClientSize().y - 1));
