@@ -354,6 +354,25 @@ const char* UnitText(IndexUnit unit)
     }
 }
 
+std::string SeriesUnit(const obTimeSeries& series)
+{
+    const auto* index = dynamic_cast<const obIndexSeries*>(&series);
+    return UnitText(index != nullptr ? index->unit() : IndexUnit::DegreesCelsius);
+}
+
+std::string CommonUnit(const std::vector<const obTimeSeries*>& series)
+{
+    std::string common;
+    for (const obTimeSeries* one : series)
+    {
+        const std::string unit = SeriesUnit(*one);
+        if (!common.empty() && unit != common)
+            return "mixed units";
+        common = unit;
+    }
+    return common.empty() ? UnitText(IndexUnit::DegreesCelsius) : common;
+}
+
 int DailyColumns::yearStart(int year) const { return DaysBetweenYears(firstYear, year); }
 
 const std::vector<double>& DailyColumns::column(IndexInput input) const

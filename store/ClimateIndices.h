@@ -13,6 +13,7 @@
 #include "obTimeSeries.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,16 +143,26 @@ struct IndexSteps
 /// `base`, the thresholds of their component; without it they are all missing.
 IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& columns, const PercentileBase* base);
 
-/// A series whose points each stand for one day's value: the day number of each point's day.
-class obExtremeSeries : public obTimeSeries
+/// The series of an index: values in the index's unit, and for an extreme the day of each
+/// point's value.
+class obIndexSeries : public obTimeSeries
 {
 public:
-    using obTimeSeries::obTimeSeries;
-    /// The day of the point at `index`, NaN when not known.
-    double day_of(std::size_t index) const { return index < days_.size() ? days_[index] : kNoDay; }
+    obIndexSeries(const std::string& name, IndexUnit unit) : obTimeSeries(name), unit_(unit) {}
+    IndexUnit unit() const { return unit_; }
+    /// The day number of the day of the point at `index`, NaN when not known.
+    double day_of(std::size_t index) const
+    {
+        return index < days_.size() ? days_[index] : std::numeric_limits<double>::quiet_NaN();
+    }
     void append_day(double day) { days_.push_back(day); }
 
 private:
-    static constexpr double kNoDay = std::numeric_limits<double>::quiet_NaN();
+    IndexUnit unit_;
     std::vector<double> days_;
 };
+
+/// The unit of a series' values (UTF-8): an index series' own, "°C" for any other.
+std::string SeriesUnit(const obTimeSeries& series);
+/// The unit the value axis of these series gives: their common unit, or "mixed units".
+std::string CommonUnit(const std::vector<const obTimeSeries*>& series);
