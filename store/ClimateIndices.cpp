@@ -186,27 +186,34 @@ double ResampledShare(double x, bool above, const std::vector<double>& all,
     double restLower = -std::numeric_limits<double>::infinity();
     double restUpper = std::numeric_limits<double>::infinity();
     {
-        std::vector<double> ownBefore;
-        std::vector<double> ownAfter;
+        // A year's window holds at most 6 values (5 days and 29 February).
+        double ownBefore[8];
+        double ownAfter[8];
+        int befores = 0;
+        int afters = 0;
         for (double v : own)
-            (before(v) ? ownBefore : ownAfter).push_back(v);
-        std::sort(ownBefore.begin(), ownBefore.end());
-        std::sort(ownAfter.begin(), ownAfter.end());
-        // Walk down from the first value after x, skipping the year's own values one by one.
-        for (int i = count + static_cast<int>(ownBefore.size()) - 1; i >= 0; --i)
         {
-            if (!ownBefore.empty() && all[i] == ownBefore.back())
+            if (before(v))
+                ownBefore[befores++] = v;
+            else
+                ownAfter[afters++] = v;
+        }
+        std::sort(ownBefore, ownBefore + befores);
+        std::sort(ownAfter, ownAfter + afters);
+        // Walk down from the first value after x, skipping the year's own values one by one.
+        for (int i = count + befores - 1, left = befores; i >= 0; --i)
+        {
+            if (left > 0 && all[i] == ownBefore[left - 1])
             {
-                ownBefore.pop_back();
+                --left;
                 continue;
             }
             restLower = all[i];
             break;
         }
-        size_t skip = 0;
-        for (int i = count + static_cast<int>(std::count_if(own.begin(), own.end(), before)); i < n; ++i)
+        for (int i = count + befores, skip = 0; i < n; ++i)
         {
-            if (skip < ownAfter.size() && all[i] == ownAfter[skip])
+            if (skip < afters && all[i] == ownAfter[skip])
             {
                 ++skip;
                 continue;
@@ -496,11 +503,57 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     for (int i = 0; i < years; ++i)
         baseYearStarts[i + 1] = baseYearStarts[i] + DaysOfYear(firstYear + i);
 
+    // Each calendar day's values of all base years, sorted once: a window's values are the merge
+    // of five of them, less a year at either end of the base where the window crosses New Year.
+    struct Dated
+    {
+        double value;
+        int year;
+        bool operator<(const Dated& other) const { return value < other.value; }
+    };
+    std::vector<std::vector<Dated>> byDay(365);
+    for (int year = std::max(firstYear, columns.firstYear); year <= std::min(lastYear, columns.lastYear); ++year)
+    {
+        const int start = columns.yearStart(year);
+        for (int ofYear = 0; ofYear < DaysOfYear(year); ++ofYear)
+        {
+            const double value = values[start + ofYear];
+            if (!std::isnan(value))
+                byDay[IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear].push_back(Dated{value, year});
+        }
+    }
+    for (std::vector<Dated>& day : byDay)
+        std::sort(day.begin(), day.end());
+
     std::vector<std::vector<double>> windows(years); // each base year's window values
     std::vector<double> all;
+    std::vector<double> part;
+    std::vector<double> merged;
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
         all.clear();
+        for (int offset = -2; offset <= 2; ++offset)
+        {
+            int day = calendarDay + offset;
+            int without = 0; // a year whose values at that day lie outside every window
+            if (day < 0)
+            {
+                day += 365;
+                without = lastYear;
+            }
+            else if (day >= 365)
+            {
+                day -= 365;
+                without = firstYear;
+            }
+            part.clear();
+            for (const Dated& d : byDay[day])
+                if (d.year != without)
+                    part.push_back(d.value);
+            merged.resize(all.size() + part.size());
+            std::merge(all.begin(), all.end(), part.begin(), part.end(), merged.begin());
+            all.swap(merged);
+        }
         int most = 0;
         int fewest = std::numeric_limits<int>::max();
         for (int i = 0; i < years; ++i)
@@ -513,11 +566,9 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                           if (!std::isnan(values[day]))
                               window.push_back(values[day]);
                       });
-            all.insert(all.end(), window.begin(), window.end());
             most = std::max(most, static_cast<int>(window.size()));
             fewest = std::min(fewest, static_cast<int>(window.size()));
         }
-        std::sort(all.begin(), all.end());
         const bool enough = !all.empty() && EnoughForThreshold(static_cast<int>(all.size()), years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
