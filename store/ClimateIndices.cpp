@@ -119,8 +119,10 @@ bool EnoughForThreshold(int values, int years) { return 10 * values >= 5 * years
 
 /// Which days of the columns make up the 5-day window of calendar day `calendarDay` of `year`,
 /// cut at the base period's ends; 29 February lies beside 28 February.
+/// `starts` holds the column index of 1 January of each year from firstYear - 1 on, -1 for a
+/// year outside the columns.
 template <class Visit>
-void ForWindow(const DailyColumns& columns, int calendarDay, int year, int firstYear, int lastYear, Visit visit)
+void ForWindow(const std::vector<int>& starts, int calendarDay, int year, int firstYear, int lastYear, Visit visit)
 {
     for (int offset = -2; offset <= 2; ++offset)
     {
@@ -136,9 +138,9 @@ void ForWindow(const DailyColumns& columns, int calendarDay, int year, int first
             day -= 365;
             ++y;
         }
-        if (y < firstYear || y > lastYear || y < columns.firstYear || y > columns.lastYear)
+        if (y < firstYear || y > lastYear || starts[y - firstYear + 1] < 0)
             continue;
-        const int start = columns.yearStart(y);
+        const int start = starts[y - firstYear + 1];
         if (!IsLeap(y) || day < 58)
             visit(start + day);
         else if (day == 58)
@@ -525,6 +527,9 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     for (std::vector<Dated>& day : byDay)
         std::sort(day.begin(), day.end());
 
+    std::vector<int> starts;
+    for (int year = firstYear - 1; year <= lastYear + 1; ++year)
+        starts.push_back(year < columns.firstYear || year > columns.lastYear ? -1 : columns.yearStart(year));
     std::vector<std::vector<double>> windows(years); // each base year's window values
     std::vector<double> all;
     std::vector<double> part;
@@ -560,7 +565,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         {
             std::vector<double>& window = windows[i];
             window.clear();
-            ForWindow(columns, calendarDay, firstYear + i, firstYear, lastYear,
+            ForWindow(starts, calendarDay, firstYear + i, firstYear, lastYear,
                       [&](int day)
                       {
                           if (!std::isnan(values[day]))
@@ -579,7 +584,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             const int year = firstYear + i;
             if (year < columns.firstYear || year > columns.lastYear)
                 continue;
-            const int columnStart = columns.yearStart(year);
+            const int columnStart = starts[i + 1];
             const bool leap = IsLeap(year);
             for (int day : {calendarDay, calendarDay == 58 && leap ? 59 : -1})
             {
