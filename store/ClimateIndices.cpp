@@ -406,13 +406,8 @@ int CalendarDay(int monthIndex, int day, int year)
 DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
 {
     DailyColumns columns;
-    struct Dated
-    {
-        int year;
-        int dayOfYear;
-        obPoint point;
-    };
-    std::vector<Dated> dated[3];
+    // Each point's local date as days from 1 January of year 1, worked out once.
+    std::vector<long> days[3];
     const obTimeSeries* series[3] = {tx, tn, tg};
     StoredDayCalendar calendar;
     int firstYear = std::numeric_limits<int>::max();
@@ -421,54 +416,53 @@ DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, co
     {
         if (series[s] == nullptr)
             continue;
-        dated[s].reserve(series[s]->size());
+        days[s].reserve(series[s]->size());
+        int year = 0;
+        long yearStart = 0;
         for (const obPoint& point : *series[s])
         {
             const LocalDate date = calendar.date(point.x);
-            dated[s].push_back(Dated{date.year, DayOfYear(date.monthIndex, date.day, date.year), point});
-            firstYear = std::min(firstYear, date.year);
-            lastYear = std::max(lastYear, date.year);
+            if (date.year != year || days[s].empty())
+            {
+                year = date.year;
+                yearStart = DaysBeforeYear(year);
+                firstYear = std::min(firstYear, year);
+                lastYear = std::max(lastYear, year);
+            }
+            days[s].push_back(yearStart + DayOfYear(date.monthIndex, date.day, date.year));
         }
     }
     if (firstYear > lastYear)
         return columns;
     columns.firstYear = firstYear;
     columns.lastYear = lastYear;
-    std::vector<int> yearStarts(lastYear - firstYear + 2, 0);
-    for (int y = firstYear; y <= lastYear; ++y)
-        yearStarts[y - firstYear + 1] = yearStarts[y - firstYear] + DaysOfYear(y);
-    const int days = yearStarts.back();
+    const long first = DaysBeforeYear(firstYear);
+    const size_t count = static_cast<size_t>(DaysBeforeYear(lastYear + 1) - first);
     std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
     for (std::vector<double>* target : targets)
-        target->assign(days, kMissing);
-    columns.dayNumbers.assign(days, kMissing);
+        target->assign(count, kMissing);
+    columns.dayNumbers.assign(count, kMissing);
     for (int s = 0; s < 3; ++s)
     {
-        for (const Dated& d : dated[s])
+        if (series[s] == nullptr)
+            continue;
+        auto point = series[s]->begin();
+        for (long day : days[s])
         {
-            const int index = yearStarts[d.year - firstYear] + d.dayOfYear;
+            const size_t index = static_cast<size_t>(day - first);
             double& value = (*targets[s])[index];
-            if (!std::isnan(value))
-                continue; // the first point of a day counts
-            value = d.point.y;
-            if (std::isnan(columns.dayNumbers[index]))
-                columns.dayNumbers[index] = d.point.x;
-        }
-    }
-    for (int y = firstYear; y <= lastYear; ++y)
-    {
-        for (int month = 0; month < 12; ++month)
-        {
-            for (int day = 1; day <= DaysOfMonth(month, y); ++day)
+            if (std::isnan(value)) // the first point of a day counts
             {
-                const int index = yearStarts[y - firstYear] + DayOfYear(month, day, y);
+                value = point->y;
                 if (std::isnan(columns.dayNumbers[index]))
-                    columns.dayNumbers[index] = LocalMomentDayNumber(day, month, y, 0);
-                if (std::isnan(columns.tg[index]))
-                    columns.tg[index] = (columns.tx[index] + columns.tn[index]) / 2; // NaN unless both
+                    columns.dayNumbers[index] = point->x;
             }
+            ++point;
         }
     }
+    for (size_t index = 0; index < count; ++index)
+        if (std::isnan(columns.tg[index]))
+            columns.tg[index] = (columns.tx[index] + columns.tn[index]) / 2; // NaN unless both
     return columns;
 }
 

@@ -85,7 +85,7 @@ struct DailyColumns
     int firstYear = 0;
     int lastYear = -1;
     std::vector<double> tx, tn, tg;
-    /// The stored day number of each day: the first of its points, or local midnight.
+    /// The stored day number of each day: that of its first point; NaN for a day without any.
     std::vector<double> dayNumbers;
 
     int days() const { return static_cast<int>(dayNumbers.size()); }

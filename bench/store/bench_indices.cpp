@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
@@ -21,7 +22,7 @@ namespace
 
 constexpr int kStations = 50;
 constexpr int kDays = 11323; // from 1968-05-23 to 1999-05-22
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr int kBaseFrom = 1969;
 constexpr int kBaseTo = 1998;
 
@@ -81,6 +82,18 @@ Read StoreReadFor(sqlDatabase* db, int stno, IndexInput input)
     return read;
 }
 
+/// Milliseconds of this thread's processor time taken by `work`: other programs on a busy machine
+/// take turns with it without counting, as they would in wall-clock time.
+template <class Work> double cpu_ms(Work&& work)
+{
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 double Checksum(const IndexSteps& steps)
 {
     double sum = 0.0;
@@ -114,7 +127,8 @@ int main()
     }
     auto database = sqlDatabase::open(file.path());
     sqlite3* direct = bench::open_direct(file.path());
-    std::printf("%d stations x %d days, best of %d runs; reads are one SELECT per column on the C API\n", kStations,
+    std::printf("%d stations x %d days, best of %d runs in processor time; reads are one SELECT per column on the C "
+                "API\n", kStations,
                 kDays, kRuns);
 
     int failures = 0; // results that are wrong, not slow
@@ -138,13 +152,13 @@ int main()
         }
         for (int run = 0; run < kRuns; ++run)
         {
-            readMs = std::min(readMs, bench::time_ms(
+            readMs = std::min(readMs, cpu_ms(
                                           [&]
                                           {
                                               for (int s = 0; s < kStations; ++s)
                                                   ReadFor(direct, 1000 + s, info.input);
                                           }));
-            indexMs = std::min(indexMs, bench::time_ms(
+            indexMs = std::min(indexMs, cpu_ms(
                                             [&]
                                             {
                                                 sum = 0.0;
@@ -157,7 +171,7 @@ int main()
                                                                                  info.percentile ? &bases[s] : nullptr));
                                                 }
                                             }));
-            storeMs = std::min(storeMs, bench::time_ms(
+            storeMs = std::min(storeMs, cpu_ms(
                                             [&]
                                             {
                                                 for (int s = 0; s < kStations; ++s)
@@ -183,13 +197,13 @@ int main()
         int usable = 0;
         for (int run = 0; run < kRuns; ++run)
         {
-            readMs = std::min(readMs, bench::time_ms(
+            readMs = std::min(readMs, cpu_ms(
                                           [&]
                                           {
                                               for (int s = 0; s < kStations; ++s)
                                                   Select(direct, 1000 + s, column);
                                           }));
-            baseMs = std::min(baseMs, bench::time_ms(
+            baseMs = std::min(baseMs, cpu_ms(
                                           [&]
                                           {
                                               usable = 0;
