@@ -109,7 +109,6 @@ int main()
 {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    setenv("TZ", "Europe/Oslo", 1); // indices count local days
     bench::ScratchFile file("bench_indices");
     {
         auto database = sqlDatabase::open(file.path());
