@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "ChartTitle.h"
+#include "ClimateIndices.h"
 #include "GradientAreaDraw.h"
 #include "JulianDateAxis.h"
 #include "StoredText.h"
@@ -99,7 +100,9 @@ void ChartBuilder::AddSeries(const obTimeSeries& series, XYClimateDataSet& datas
         return;
 
     dataset.AddSerie(std::make_unique<XYSerie>(buffer.data(), kept));
-    dataset.SetSerieName(serie, " " + ToDisplay(series.name()) + " ");
+    // Where units differ, each legend entry says its own.
+    const wxString unit = unitsInLegend ? " [" + wxString::FromUTF8(SeriesUnit(series)) + "]" : wxString();
+    dataset.SetSerieName(serie, " " + ToDisplay(series.name()) + unit + " ");
     ++serieCount;
 }
 
@@ -128,6 +131,8 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
     legend->SetTextFont(legendFont);
 
     ChartBuilder builder(settings);
+    const std::string unit = CommonUnit(series);
+    builder.unitsInLegend = unit == "mixed units";
     for (const obTimeSeries* one : series)
     {
         const bool isHidden = IsHidden(hidden, *one);
@@ -166,7 +171,7 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
     auto valueAxis = std::make_unique<NumberAxis>(AXIS_LEFT);
     valueAxis->SetLabelCount(static_cast<std::size_t>(std::max(0, settings.yLabelCount)));
     valueAxis->SetFixedBounds(valueMin, valueMax);
-    valueAxis->SetTitle(wxString::FromUTF8("\xC2\xB0" "C"));
+    valueAxis->SetTitle(wxString::FromUTF8(unit));
 
     auto plot = std::make_unique<XYPlot>();
     plot->AddObjects(std::move(dataset), std::move(valueAxis), std::move(dateAxis));

@@ -42,6 +42,8 @@ public:
     void AddSeries(const obTimeSeries& series, XYClimateDataSet& dataset, bool hidden = false);
 
     std::int32_t serieCount = 0;
+    /// Legend entries carry their series' unit (the series shown have more than one).
+    bool unitsInLegend = false;
     double valueMin = 1e32;
     double valueMax = -1e32;
 

@@ -1,11 +1,13 @@
 #include "CsvExport.h"
 
+#include "ClimateIndices.h"
 #include "JulianDay.h"
 #include "SeriesTable.h"
 #include "StoredText.h"
 #include "obTimeSeries.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,8 +48,23 @@ std::string CsvField(const std::string& text)
 std::string CsvTable(const std::vector<const obTimeSeries*>& series, const DateWindow& window)
 {
     std::string text = "date";
+    // Each series' value column, and beside it the days of a highest or lowest index value.
+    std::vector<std::size_t> columnOf;
+    std::vector<const obIndexSeries*> dated;
+    std::size_t columns = 0;
     for (const obTimeSeries* one : series)
+    {
         text += "," + CsvField(Utf8(one->name()));
+        columnOf.push_back(columns++);
+        const auto* index = dynamic_cast<const obIndexSeries*>(one);
+        const bool days = index != nullptr && index->size() > 0 && !std::isnan(index->day_of(0));
+        dated.push_back(days ? index : nullptr);
+        if (days)
+        {
+            text += "," + CsvField(Utf8(one->name()) + ": date");
+            ++columns;
+        }
+    }
     text += "\r\n";
 
     // ISO dates sort as the days they name. A daily and a monthly series meet on the
@@ -56,31 +73,46 @@ std::string CsvTable(const std::vector<const obTimeSeries*>& series, const DateW
     using Cells = std::vector<std::optional<double>>;
     std::map<std::string, Cells> rows;
     std::unordered_map<double, Cells*> rowOfDay;
-    for (std::size_t column = 0; column < series.size(); ++column)
+    std::vector<bool> dateColumn(columns, false);
+    for (std::size_t s = 0; s < series.size(); ++s)
     {
-        for (const obPoint& point : *series[column])
+        const std::size_t column = columnOf[s];
+        std::size_t index = 0;
+        for (auto point = series[s]->begin(); point != series[s]->end(); ++point, ++index)
         {
-            if (!window.Contains(point.x))
+            if (!window.Contains(point->x))
                 continue;
-            Cells*& cells = rowOfDay[point.x];
+            Cells*& cells = rowOfDay[point->x];
             if (cells == nullptr)
             {
-                cells = &rows[FormatStoredDay(point.x, "%Y-%m-%d")];
-                cells->resize(series.size());
+                cells = &rows[FormatStoredDay(point->x, "%Y-%m-%d")];
+                cells->resize(columns);
             }
-            if (!(*cells)[column])
-                (*cells)[column] = point.y;
+            if ((*cells)[column])
+                continue;
+            (*cells)[column] = point->y;
+            if (dated[s] != nullptr)
+            {
+                dateColumn[column + 1] = true;
+                const double day = dated[s]->day_of(index);
+                if (!std::isnan(day))
+                    (*cells)[column + 1] = day;
+            }
         }
     }
     char number[64];
     for (const auto& [date, cells] : rows)
     {
         text += date;
-        for (const std::optional<double>& cell : cells)
+        for (std::size_t column = 0; column < cells.size(); ++column)
         {
             text += ',';
-            if (cell)
-                text.append(number, FormatNumber(*cell, number, sizeof number));
+            if (!cells[column])
+                continue;
+            if (dateColumn[column])
+                text += FormatStoredDay(*cells[column], "%Y-%m-%d");
+            else
+                text.append(number, FormatNumber(*cells[column], number, sizeof number));
         }
         text += "\r\n";
     }

@@ -24,7 +24,8 @@ struct DateWindow
 /// and the series' names, then one row per local date that any series has a point on inside
 /// `window`, in date order, the date written YYYY-MM-DD. A cell is empty where its series
 /// has no value that day. Numbers carry a decimal point whatever the locale and up to ten
-/// significant digits.
+/// significant digits. A series of highest or lowest index values has beside its column one
+/// named "<name>: date" with the day of each value.
 std::string CsvTable(const std::vector<const obTimeSeries*>& series, const DateWindow& window);
 
 /// The tab-separated table of the clipboard (columns name-JD, name-YYYY-MM-DD, name-Value

@@ -263,8 +263,14 @@ int Export(const Options& options, std::ostream& err)
             found = found || one->key() == key;
         if (!found)
         {
-            err << kProgram << ": " << Utf8(key) << ": " << options.database
-                << " has no values for this entry (no such station, or no table of that kind)\n";
+            // An index says what it lacks: values, or a base period that gives thresholds.
+            const DataSource source = *DataSource::FromKey(key);
+            const std::string why = IndexRefusal(source, registry.StationValues(source));
+            if (!why.empty())
+                err << kProgram << ": " << Utf8(key) << ": " << Utf8(why) << "\n";
+            else
+                err << kProgram << ": " << Utf8(key) << ": " << options.database
+                    << " has no values for this entry (no such station, or no table of that kind)\n";
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "wxChartPanelGraph.h"
 
+#include "ClimateIndices.h"
 #include "DataSources.h"
 #include "JulianDay.h"
 #include "NearestPoint.h"
@@ -214,13 +215,19 @@ wxString wxChartPanelGraph::ReadoutAt(const wxPoint& at) const
     double yScale = values.Width() > 0 ? area.m_height / values.Width() : 0;
     std::vector<const obTimeSeries*> shown = ShownSeries();
     NearestHit hit = FindNearestPoint(shown, x, y, xScale, yScale, time.low, time.high, FromDIP(20));
-    const wxString degrees = wxString::FromUTF8("\xC2\xB0" "C");
     if (!hit.found)
-        return wxString::FromUTF8(FormatStoredDay(x, "%Y-%m-%d")) + "   " + wxString::Format("%.1f ", y) + degrees;
+        return wxString::FromUTF8(FormatStoredDay(x, "%Y-%m-%d")) + "   " + wxString::Format("%.1f ", y) +
+               wxString::FromUTF8(CommonUnit(shown));
     obPoint point;
-    shown[hit.series]->point(hit.index, point);
-    return ToDisplay(shown[hit.series]->name()) + "   " + wxString::FromUTF8(FormatStoredDay(point.x, "%Y-%m-%d")) +
-           "   " + wxString::Format("%.1f ", point.y) + degrees;
+    const obTimeSeries& series = *shown[hit.series];
+    series.point(hit.index, point);
+    wxString readout = ToDisplay(series.name()) + "   " + wxString::FromUTF8(FormatStoredDay(point.x, "%Y-%m-%d")) +
+                       "   " + wxString::Format("%.1f ", point.y) + wxString::FromUTF8(SeriesUnit(series));
+    // A highest or lowest value names its day.
+    const auto* index = dynamic_cast<const obIndexSeries*>(&series);
+    if (index != nullptr && !std::isnan(index->day_of(hit.index)))
+        readout += ", " + _("on") + " " + wxString::FromUTF8(FormatStoredDay(index->day_of(hit.index), "%Y-%m-%d"));
+    return readout;
 }
 
 void wxChartPanelGraph::ShowReadout(const wxPoint& at)

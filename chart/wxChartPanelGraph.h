@@ -63,8 +63,9 @@ public:
     bool ShownWindows(zoom::Span& time, zoom::Span& values) const;
 
     /// What the readout says for the pointer at `at`: the nearest point of the nearest shown
-    /// serie (name, date, value in °C with one decimal), or the date and value under the
-    /// pointer when no serie is near; empty outside the plot.
+    /// serie (name, date, value with one decimal in its unit, and for a highest or lowest index
+    /// value the day it happened), or the date and value under the pointer when no serie is
+    /// near; empty outside the plot.
     wxString ReadoutAt(const wxPoint& at) const;
 
     /// Called after the visible time window (the date limits of chartSettings) or the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -70,6 +71,56 @@ std::string TwoDecimals(double value)
     return text;
 }
 
+bool BasePossible(int first, int last)
+{
+    return first >= 1 && last <= 9999 && last - first + 1 >= DataSource::kBaseFewestYears;
+}
+
+/// "-|-ETCCDI-<CODE>[-MONTHLY][-<first>-<last>]" of an index entry.
+std::string IndexTag(const DataSource& source)
+{
+    std::string tag = std::string(kSeparator) + "ETCCDI-" + IndexInfo(*source.index).code;
+    if (source.indexMonthly)
+        tag += "-MONTHLY";
+    if (source.baseFrom != 0)
+        tag += "-" + std::to_string(source.baseFrom) + "-" + std::to_string(source.baseTo);
+    return tag;
+}
+
+/// Reads what follows "-|-ETCCDI-" into the index fields; false where it does not read as one
+/// (the key check settles the exact spelling).
+bool ReadIndexTag(const std::string& text, DataSource& source)
+{
+    std::vector<std::string> parts;
+    for (size_t from = 0;;)
+    {
+        const size_t dash = text.find('-', from);
+        parts.push_back(text.substr(from, dash == std::string::npos ? std::string::npos : dash - from));
+        if (dash == std::string::npos)
+            break;
+        from = dash + 1;
+    }
+    ClimateIndex index;
+    if (!IndexOfCode(parts[0], index))
+        return false;
+    size_t next = 1;
+    source.index = index;
+    source.indexMonthly = next < parts.size() && parts[next] == "MONTHLY";
+    if (source.indexMonthly)
+        ++next;
+    if (next + 2 == parts.size())
+    {
+        const std::optional<int> first = WholeNumber(parts[next]);
+        const std::optional<int> last = WholeNumber(parts[next + 1]);
+        if (!first || !last)
+            return false;
+        source.baseFrom = *first;
+        source.baseTo = *last;
+        next += 2;
+    }
+    return next == parts.size();
+}
+
 bool NormalYearsPossible(int firstYear) { return firstYear >= 1 && firstYear + DataSource::kNormalYears - 1 <= 9999; }
 
 } // namespace
@@ -88,6 +139,8 @@ DataSource::DataSource(const std::string& kind, const std::string& component, co
 std::string DataSource::Key() const
 {
     std::string key = kind + kSeparator + component + kSeparator + station;
+    if (index)
+        key += IndexTag(*this);
     if (const SummaryTag* tag = TagOf(summary))
         key += kSeparator + std::string(tag->key);
     if (normalFrom != 0)
@@ -164,6 +217,16 @@ std::optional<DataSource> DataSource::FromKey(const std::string& key)
             break;
         }
     }
+    taken = rest;
+    if (auto tag = TakeTail(taken, "ETCCDI-"))
+    {
+        DataSource indexed = source;
+        if (ReadIndexTag(*tag, indexed))
+        {
+            source = indexed;
+            rest = taken;
+        }
+    }
     source.station = rest;
     if (!source.Valid() || source.Key() != key)
         return std::nullopt;
@@ -177,6 +240,15 @@ bool DataSource::MonthlyValues() const
 
 bool DataSource::Valid() const
 {
+    if (index)
+    {
+        const ClimateIndexInfo& info = IndexInfo(*index);
+        const bool base = info.percentile ? BasePossible(baseFrom, baseTo) : baseFrom == 0 && baseTo == 0;
+        // Running means and trends are of annual values.
+        return kind == kDailyTemperature && base && (!indexMonthly || info.monthly) && !runningAverage &&
+               summary == Summary::None && normalFrom == 0 && runningCount >= 0 && runningCount != 1 &&
+               (!indexMonthly || (runningCount == 0 && !trend)) && !(runningCount != 0 && trend);
+    }
     if (runningAverage && (summary != Summary::None || normalFrom != 0 || runningCount != 0 || trend))
         return false;
     if (summary == Summary::Monthly && kind != kDailyTemperature)
@@ -206,11 +278,21 @@ std::string DataSource::ComponentMeaning(const std::string& component)
 std::string DataSource::ReadableName() const
 {
     const char* dot = " \xC2\xB7 ";
-    std::string name = station + dot + component + " ";
-    name += kind == kDailyTemperature ? "daily" : kind == kMonthlyTemperature ? "monthly" : kind;
-    const std::string meaning = ComponentMeaning(component);
-    if (!meaning.empty())
-        name += " " + meaning;
+    std::string name = station + dot;
+    if (index)
+    {
+        name += IndexWords(*index, baseFrom, baseTo);
+        if (indexMonthly)
+            name += ", monthly";
+    }
+    else
+    {
+        name += component + " ";
+        name += kind == kDailyTemperature ? "daily" : kind == kMonthlyTemperature ? "monthly" : kind;
+        const std::string meaning = ComponentMeaning(component);
+        if (!meaning.empty())
+            name += " " + meaning;
+    }
     if (const SummaryTag* tag = TagOf(summary))
         name += dot + std::string(tag->words);
     if (normalFrom != 0)
@@ -236,8 +318,33 @@ std::string DataSource::ReadableName() const
     return name;
 }
 
+std::string DataSource::IndexWords(ClimateIndex index, int baseFrom, int baseTo)
+{
+    std::string words = IndexInfo(index).words;
+    const size_t at = words.find("%s");
+    if (at != std::string::npos)
+        words.replace(at, 2, std::to_string(baseFrom) + "-" + std::to_string(baseTo));
+    return words;
+}
+
+std::optional<DataSource> DataSource::WithIndex(ClimateIndex target, bool monthly, int baseFirst, int baseLast) const
+{
+    if (kind != kDailyTemperature || runningAverage || summary != Summary::None || normalFrom != 0 ||
+        runningCount != 0 || trend || index)
+        return std::nullopt;
+    const ClimateIndexInfo& info = IndexInfo(target);
+    DataSource derived = *this;
+    derived.index = target;
+    derived.indexMonthly = monthly && info.monthly;
+    derived.baseFrom = info.percentile ? baseFirst : 0;
+    derived.baseTo = info.percentile ? baseLast : 0;
+    return derived.Valid() ? std::optional<DataSource>(derived) : std::nullopt;
+}
+
 std::optional<DataSource> DataSource::WithSummary(Summary target) const
 {
+    if (index)
+        return std::nullopt;
     const bool plain = !runningAverage && normalFrom == 0 && runningCount == 0 && !trend &&
                        (summary == Summary::None || summary == Summary::Monthly);
     if (!plain || target == Summary::None || target == summary)
@@ -249,7 +356,7 @@ std::optional<DataSource> DataSource::WithSummary(Summary target) const
 
 std::optional<DataSource> DataSource::WithAnomaly(int firstYear) const
 {
-    if (runningAverage || normalFrom != 0 || runningCount != 0 || trend || !NormalYearsPossible(firstYear))
+    if (runningAverage || normalFrom != 0 || runningCount != 0 || trend || index || !NormalYearsPossible(firstYear))
         return std::nullopt;
     DataSource derived = *this;
     if (summary == Summary::None && kind == kDailyTemperature)
@@ -274,7 +381,7 @@ std::optional<DataSource> DataSource::WithTrend() const
     if (kind != kDailyTemperature && kind != kMonthlyTemperature)
         return std::nullopt;
     DataSource derived = *this;
-    if (summary == Summary::None || summary == Summary::Monthly)
+    if (!index && (summary == Summary::None || summary == Summary::Monthly))
         derived.summary = Summary::Annual;
     derived.trend = true;
     return derived.Valid() ? std::optional<DataSource>(derived) : std::nullopt;
@@ -283,7 +390,7 @@ std::optional<DataSource> DataSource::WithTrend() const
 std::optional<DataSource> DataSource::WithRunningAverage(double window) const
 {
     if (!(window > 0) || !std::isfinite(window) || summary != Summary::None || normalFrom != 0 ||
-        runningCount != 0 || trend)
+        runningCount != 0 || trend || index)
         return std::nullopt;
     DataSource derived = *this;
     derived.runningAverage = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClimateIndices.h"
+
 #include <optional>
 #include <string>
 
@@ -29,6 +31,11 @@ class DataSource
 public:
     /// Years in every normal period of an anomaly.
     static constexpr int kNormalYears = 30;
+    /// The base period of percentile indices unless another is chosen, and the fewest years one
+    /// may span.
+    static constexpr int kBaseFrom = 1961;
+    static constexpr int kBaseTo = 1990;
+    static constexpr int kBaseFewestYears = 10;
 
     DataSource(const std::string& kind, const std::string& component, const std::string& station);
     DataSource(const std::string& kind, const std::string& component, const std::string& station,
@@ -36,7 +43,9 @@ public:
 
     /// The entry's identity: kind-|-component-|-station, then what was derived, each as
     /// -|-MONTHLY / -|-ANNUAL / -|-DJF / -|-MAM / -|-JJA / -|-SON, -|-ANOM-<first>-<last>,
-    /// -|-RMEAN-<count>, -|-TREND, or -|-RAVG-<days with two decimals>. Equal keys are one entry.
+    /// -|-RMEAN-<count>, -|-TREND, or -|-RAVG-<days with two decimals>; an index comes first as
+    /// -|-ETCCDI-<CODE>, then -MONTHLY for monthly values, then -<first>-<last> for the base period
+    /// of a percentile index. Equal keys are one entry.
     std::string Key() const;
     /// The entry a key names: equal (same Key()) to the one that made the key; none for a
     /// text no entry makes.
@@ -45,11 +54,14 @@ public:
     bool operator==(const DataSource& other) const { return Key() == other.Key(); }
     bool operator!=(const DataSource& other) const { return !(*this == other); }
 
-    /// Words for people, as stored bytes: station, component and kind, then what was derived,
-    /// e.g. "SEATTLE · TAM daily mean · running mean 365.25 days".
+    /// Words for people, as stored bytes: station, component and kind (or the index), then what
+    /// was derived, e.g. "SEATTLE · TAM daily mean · running mean 365.25 days" or
+    /// "TROMSO · warm days (TX > 90th percentile of 1961-1990), % of days, monthly".
     std::string ReadableName() const;
     /// The meaning of a component code ("mean" for TAM), empty for an unknown one.
     static std::string ComponentMeaning(const std::string& component);
+    /// What an index counts, with the base period of a percentile one: "frost days (TN < 0 °C)".
+    static std::string IndexWords(ClimateIndex index, int baseFrom, int baseTo);
 
     /// Derived entries the processing page offers; none where the step does not apply to this
     /// entry (for example a trend of daily values that are not yet annual, or a second anomaly).
@@ -65,6 +77,11 @@ public:
     /// Running average over a window in days (above 0) of a plain entry, or a new window for a
     /// running-average entry.
     std::optional<DataSource> WithRunningAverage(double days) const;
+    /// A temperature index of a plain daily entry: monthly values where asked for and the index
+    /// has them, annual ones otherwise; percentile indices over the base period from `baseFirst`
+    /// to `baseLast` (at least 10 years), the others ignore it.
+    std::optional<DataSource> WithIndex(ClimateIndex index, bool monthly, int baseFirst = kBaseFrom,
+                                        int baseLast = kBaseTo) const;
 
     /// The values are one per month (monthly data, monthly means and their anomalies).
     bool MonthlyValues() const;
@@ -80,4 +97,8 @@ public:
     int normalFrom = 0;   ///< first year of the normal period of an anomaly; 0 for none
     int runningCount = 0; ///< values in a running mean by count; 0 for none
     bool trend = false;
+    std::optional<ClimateIndex> index; ///< the temperature index of an index entry
+    bool indexMonthly = false;         ///< monthly values of the index rather than annual ones
+    int baseFrom = 0;                  ///< base period of a percentile index; 0 for none
+    int baseTo = 0;
 };

@@ -144,6 +144,12 @@ std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& sou
     return series;
 }
 
+ComponentValues DataSources::StationValues(const DataSource& source)
+{
+    return [this, source](const std::string& component)
+    { return RawSeries(DataSource(source.kind, component, source.station)); };
+}
+
 void DataSources::Recompute()
 {
     sqlDatabase* db = obFactory::instance().database();
@@ -175,17 +181,15 @@ void DataSources::Recompute()
     std::set<std::string> used;
     for (const auto& [key, source] : sources_)
     {
-        used.insert(DataSource(source.kind, source.component, source.station).Key());
+        for (const std::string& component : ComponentsRead(source))
+            used.insert(DataSource(source.kind, component, source.station).Key());
         const auto kept = computed.find(key);
         if (kept != computed.end())
         {
             series_.push_back(std::move(kept->second));
             continue;
         }
-        const std::shared_ptr<const obTimeSeries> raw = RawSeries(source);
-        if (!raw)
-            continue;
-        if (std::unique_ptr<obTimeSeries> series = DerivedSeries(source, *raw))
+        if (std::unique_ptr<obTimeSeries> series = DerivedSeries(source, StationValues(source)))
             series_.push_back(std::move(series));
     }
     // Tables no entry reads any more are not kept.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSource.h"
+#include "IndexSeries.h"
 #include "obTimeSeries.h"
 
 #include <map>
@@ -59,6 +60,10 @@ public:
     void RemoveListener(wxWindow* window);
     /// Queues a paint event with identifier 0 to every listener.
     void NotifyListeners();
+
+    /// The values of each component of the entry's station table, read once and kept as the
+    /// entries' own are.
+    ComponentValues StationValues(const DataSource& source);
 
     /// Largest distance in days between two points of a series of `kind` that are still joined.
     static double MaxGap(const std::string& kind);

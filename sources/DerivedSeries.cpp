@@ -90,3 +90,11 @@ std::unique_ptr<obTimeSeries> DerivedSeries(const DataSource& source, const obTi
         series->set_max_gap(DataSources::MaxGap(source.kind));
     return series;
 }
+
+std::unique_ptr<obTimeSeries> DerivedSeries(const DataSource& source, const ComponentValues& values)
+{
+    if (source.index)
+        return IndexSeries(source, values);
+    const std::shared_ptr<const obTimeSeries> raw = values(source.component);
+    return raw ? DerivedSeries(source, *raw) : nullptr;
+}

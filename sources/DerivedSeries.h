@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSource.h"
+#include "IndexSeries.h"
 #include "obTimeSeries.h"
 
 #include <memory>
@@ -10,6 +11,10 @@
 /// readable name. Carries the entry's key and the gap that breaks its line where a step is
 /// missing. Null where the entry gives no series (a trend of fewer than 10 years).
 std::unique_ptr<obTimeSeries> DerivedSeries(const DataSource& source, const obTimeSeries& raw);
+
+/// The series of any entry, reading the components of its station's table it needs through
+/// `values`: an index's from IndexSeries, any other's from DerivedSeries above.
+std::unique_ptr<obTimeSeries> DerivedSeries(const DataSource& source, const ComponentValues& values);
 
 /// The name of a raw series as the registry reads it: "STATION: KIND--COMPONENT".
 std::string RawSeriesName(const DataSource& source);

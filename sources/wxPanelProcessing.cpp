@@ -1,6 +1,7 @@
 #include "wxPanelProcessing.h"
 
 #include "DataSources.h"
+#include "IndexSeries.h"
 #include "NorwegianOrder.h"
 #include "StoredText.h"
 
@@ -34,6 +35,8 @@ const wxWindowID wxPanelProcessing::ID_SPINCTRL2 = wxNewId();
 const wxWindowID wxPanelProcessing::ID_BUTTON3 = wxNewId();
 const wxWindowID wxPanelProcessing::ID_SPINCTRL3 = wxNewId();
 const wxWindowID wxPanelProcessing::ID_BUTTON4 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_CHOICE3 = wxNewId();
+const wxWindowID wxPanelProcessing::ID_BUTTON5 = wxNewId();
 
 namespace
 {
@@ -164,6 +167,43 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     meanBox->Add(meanRow, 0, wxALL | wxEXPAND, 5);
     sourceBox->Add(meanBox, 0, wxALL | wxEXPAND, 5);
     listRow->Add(sourceBox, 0, wxALL | wxEXPAND, 5);
+
+    auto* indexBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Climate Index"));
+    wxArrayString indices;
+    for (int i = 0; i < kClimateIndexCount; ++i)
+    {
+        const ClimateIndexInfo& info = IndexInfo(static_cast<ClimateIndex>(i));
+        const std::string words = DataSource::IndexWords(info.index, DataSource::kBaseFrom, DataSource::kBaseTo);
+        indices.push_back(wxString::FromUTF8(info.name) + ": " + wxString::FromUTF8(words.substr(0, words.find(" ("))));
+    }
+    indexChoice = new wxChoice(this, ID_CHOICE3, wxDefaultPosition, wxDefaultSize, indices, 0, wxDefaultValidator,
+                               "ID_CHOICE3");
+    indexChoice->SetSelection(0);
+    indexBox->Add(indexChoice, 0, wxALL | wxEXPAND, 5);
+    const wxString periods[] = {_("Annual values"), _("Monthly values")};
+    periodChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, WXSIZEOF(periods), periods);
+    periodChoice->SetSelection(0);
+    periodChoice->SetToolTip(_("One value per year, or one per month where the index has monthly values"));
+    indexBox->Add(periodChoice, 0, wxALL | wxEXPAND, 5);
+    auto* baseRow = new wxBoxSizer(wxHORIZONTAL);
+    baseRow->Add(new wxStaticText(this, wxID_ANY, _("Base")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    baseFromSpin = new wxSpinCtrl(this, wxID_ANY, "1961", wxDefaultPosition, wxDefaultSize, 0, 1, 9999,
+                                  DataSource::kBaseFrom);
+    baseRow->Add(baseFromSpin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    baseRow->Add(new wxStaticText(this, wxID_ANY, "-"), 0, wxALIGN_CENTER_VERTICAL);
+    baseToSpin = new wxSpinCtrl(this, wxID_ANY, "1990", wxDefaultPosition, wxDefaultSize, 0, 1, 9999,
+                                DataSource::kBaseTo);
+    baseRow->Add(baseToSpin, 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    const wxString baseTip = _("The years whose calendar-day percentiles the percentile indices compare with "
+                               "(at least 10 years)");
+    baseFromSpin->SetToolTip(baseTip);
+    baseToSpin->SetToolTip(baseTip);
+    indexBox->Add(baseRow, 0, wxEXPAND);
+    indexButton = new wxButton(this, ID_BUTTON5, _("Add index"), wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "ID_BUTTON5");
+    indexButton->SetToolTip(_("Adds the index to every selected daily entry of a station that has its values"));
+    indexBox->Add(indexButton, 0, wxALL | wxEXPAND, 5);
+    listRow->Add(indexBox, 0, wxALL, 5);
     panelSizer->Add(listRow, 1, wxALL | wxEXPAND, 5);
 
     fillerPanel =
@@ -180,6 +220,10 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddSummaryClick, this, ID_BUTTON3);
     Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddRunningMeanClick, this, ID_BUTTON4);
     Bind(wxEVT_CHOICE, &wxPanelProcessing::OnNormalChoice, this, ID_CHOICE2);
+    Bind(wxEVT_CHOICE, &wxPanelProcessing::OnIndexChoice, this, ID_CHOICE3);
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddIndexClick, this, ID_BUTTON5);
+    wxCommandEvent fit;
+    OnIndexChoice(fit);
     // Names with a trend's figures run long: the whole names of the chosen entries show on hover.
     Bind(
         wxEVT_LISTBOX,
@@ -353,4 +397,56 @@ void wxPanelProcessing::OnNormalChoice(wxCommandEvent&)
 void wxPanelProcessing::OnYearsChange(wxSpinEvent&)
 {
     daysText->SetValue(wxString::Format("%.3f", yearsSpin->GetValue() * 365.25));
+}
+
+void wxPanelProcessing::OnIndexChoice(wxCommandEvent&)
+{
+    const ClimateIndexInfo& info = IndexInfo(static_cast<ClimateIndex>(std::max(0, indexChoice->GetSelection())));
+    indexChoice->SetToolTip(wxString::FromUTF8(info.tooltip));
+    periodChoice->Enable(info.monthly);
+    baseFromSpin->Enable(info.percentile);
+    baseToSpin->Enable(info.percentile);
+}
+
+void wxPanelProcessing::OnAddIndexClick(wxCommandEvent&)
+{
+    const ClimateIndexInfo& info = IndexInfo(static_cast<ClimateIndex>(std::max(0, indexChoice->GetSelection())));
+    const bool monthly = info.monthly && periodChoice->GetSelection() == 1;
+    const int first = baseFromSpin->GetValue();
+    const int last = baseToSpin->GetValue();
+    if (info.percentile && last - first + 1 < DataSource::kBaseFewestYears)
+    {
+        wxMessageBox(_("The base period of a percentile index spans at least 10 years, such as 1961-1990."),
+                     _("Climate Index"), wxOK | wxICON_WARNING, this);
+        return;
+    }
+    DataSources& registry = DataSources::Get();
+    wxString notApplied;
+    wxString refused;
+    for (const std::string& key : SelectedKeys())
+    {
+        const DataSource* found = registry.Find(key);
+        if (found == nullptr)
+            continue;
+        const std::optional<DataSource> derived = found->WithIndex(info.index, monthly, first, last);
+        if (!derived)
+        {
+            notApplied += ToDisplay(found->ReadableName()) + "\n";
+            continue;
+        }
+        const std::string why = IndexRefusal(*derived, registry.StationValues(*derived));
+        if (why.empty())
+            registry.Insert(*derived);
+        else
+            refused += ToDisplay(why) + "\n";
+    }
+    registry.Recompute();
+    wxString message;
+    if (!notApplied.empty())
+        message += _("An index is made from a station's daily values; it cannot be added to:") + "\n" + notApplied;
+    if (!refused.empty())
+        message += (message.empty() ? "" : "\n") + refused;
+    if (!message.empty())
+        wxMessageBox(message, wxString::FromUTF8(info.name) + _(" was not added everywhere"),
+                     wxOK | wxICON_INFORMATION, this);
 }

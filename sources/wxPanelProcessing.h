@@ -56,6 +56,11 @@ public:
     wxSpinCtrl* countSpin;
     wxButton* runningMeanButton;
     wxPanel* fillerPanel;
+    wxChoice* indexChoice;  ///< the sixteen temperature indices, in ClimateIndex order
+    wxChoice* periodChoice; ///< annual or monthly values, where the index has both
+    wxSpinCtrl* baseFromSpin; ///< base period of the percentile indices
+    wxSpinCtrl* baseToSpin;
+    wxButton* indexButton;
 
     static const wxWindowID ID_STATICTEXT1;
     static const wxWindowID ID_LISTBOX1;
@@ -70,6 +75,8 @@ public:
     static const wxWindowID ID_BUTTON3;
     static const wxWindowID ID_SPINCTRL3;
     static const wxWindowID ID_BUTTON4;
+    static const wxWindowID ID_CHOICE3;
+    static const wxWindowID ID_BUTTON5;
 
 private:
     /// The keys of the selected items.
@@ -87,6 +94,9 @@ private:
     void OnAddSummaryClick(wxCommandEvent& event);
     void OnAddRunningMeanClick(wxCommandEvent& event);
     void OnNormalChoice(wxCommandEvent& event);
+    /// Fits the index box to the chosen index: its tooltip, its periods and its base period.
+    void OnIndexChoice(wxCommandEvent& event);
+    void OnAddIndexClick(wxCommandEvent& event);
 
     std::vector<std::string> keys_; ///< the key of each list item, by position
 };

@@ -356,13 +356,13 @@ void AppendTrendLine(const TrendFigures& trend, const ClimateSteps& yearly, obTi
     }
 }
 
-std::string TrendFigures::text() const
+std::string TrendFigures::text(const std::string& unit) const
 {
     char p_text[32];
     if (p < 0.001)
         std::snprintf(p_text, sizeof p_text, "p < 0.001");
     else
         std::snprintf(p_text, sizeof p_text, p < 0.01 ? "p = %.3f" : "p = %.2f", p);
-    return Signed(slope) + " \xC2\xB0" "C/decade (95 %: " + Signed(lower) + " to " + Signed(upper) + ", " + p_text +
+    return Signed(slope) + " " + unit + "/decade (95 %: " + Signed(lower) + " to " + Signed(upper) + ", " + p_text +
            "; least squares " + Signed(leastSquares) + ")";
 }

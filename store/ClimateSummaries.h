@@ -65,7 +65,7 @@ ClimateSteps AnnualAnomalies(const ClimateSteps& annual, const std::array<double
 /// halfway between its two middle values.
 ClimateSteps RunningMeanByCount(const ClimateSteps& steps, int count);
 
-/// A trend of yearly values, slopes in °C per decade.
+/// A trend of yearly values, slopes in the values' unit (°C) per decade.
 struct TrendFigures
 {
     int values = 0;             ///< years that had a value
@@ -78,8 +78,9 @@ struct TrendFigures
     int firstYear = 0;
     int lastYear = 0;
 
-    /// "+0.23 °C/decade (95 %: +0.10 to +0.36, p = 0.01; least squares +0.25)"
-    std::string text() const;
+    /// "+0.23 °C/decade (95 %: +0.10 to +0.36, p = 0.01; least squares +0.25)", or in
+    /// another unit of the values (UTF-8) such as "days".
+    std::string text(const std::string& unit = "\xC2\xB0" "C") const;
 };
 
 /// Minimum number of yearly values a trend is computed from.

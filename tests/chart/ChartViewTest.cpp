@@ -2,6 +2,7 @@
 // options of a rebuild, the pixels drawn and the clipboard exports.
 
 #include "ChartBuilder.h"
+#include "ClimateIndices.h"
 #include "ChartFixture.h"
 #include "JulianDay.h"
 #include "StoredText.h"
@@ -333,6 +334,42 @@ TEST_F(ChartViewTest, BitmapExportCopiesTheBackBuffer)
     EXPECT_NEAR(left.Green(), 220, 3);
     EXPECT_NEAR(left.Blue(), 250, 3);
     EXPECT_EQ(test::ColourAt(drawn, drawn.GetWidth() - 3, drawn.GetHeight() / 2), wxColour(255, 255, 255));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ChartUnitsTest, TheValueAxisGivesTheUnitOfWhatIsShown)
+{
+    obIndexSeries frost("FD", IndexUnit::Days);
+    frost.append(obPoint{2451726.5, 12});
+    obIndexSeries warm("FD", IndexUnit::Days);
+    warm.append(obPoint{2451726.5, 3});
+    obIndexSeries share("TX90p", IndexUnit::PercentOfDays);
+    share.append(obPoint{2451726.5, 9.5});
+    obTimeSeries degrees = Series("T", {2451726.5, 2451727.5});
+    struct Case
+    {
+        std::vector<const obTimeSeries*> series;
+        const char* axis;
+        const char* firstLegend;
+    };
+    const Case cases[] = {
+        {{&degrees}, "\xC2\xB0" "C", " T "},
+        {{&frost, &warm}, "days", " FD "},
+        {{&share}, "% of days", " TX90p "},
+        {{&frost, &degrees}, "mixed units", " FD [days] "},
+        {{&degrees, &share}, "mixed units", " T [\xC2\xB0" "C] "},
+    };
+    for (const Case& c : cases)
+    {
+        const std::unique_ptr<Chart> chart = BuildChart(c.series, ChartSettings(), HiddenKeys(), ValueWindow());
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart->GetPlot().GetVerticalAxis()->GetTitle().utf8_string(), c.axis);
+        EXPECT_EQ(chart->GetPlot().GetDataset()->GetSerieName(0).utf8_string(), c.firstLegend);
+    }
 }
 
 } // namespace

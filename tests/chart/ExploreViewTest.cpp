@@ -4,6 +4,7 @@
 
 #include "ChartFixture.h"
 #include "JulianDay.h"
+#include "LocalDays.h"
 #include "Simulate.h"
 #include "UserLocale.h"
 #include "XYClimateDataSet.h"
@@ -508,6 +509,29 @@ TEST_F(ExploreViewTest, DatesFollowTheUsersLocaleWhileCopiedTextKeepsIsoDatesAnd
     }
     unsetenv("LC_ALL");
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ExploreViewTest, ReadoutOfAMonthsHighestNamesItsDay)
+{
+    // January 2000 at 4.25 but 9.5 on the 20th; the month's point sits mid-month.
+    std::vector<obPoint> points = test::EveryDay(2451544.5, 2451574.5, 4.25);
+    points[19].y = 9.5;
+    test::AddStationSeries(db, 1, "A", points);
+    DataSources::Get().Clear();
+    DataSources::Get().Insert(*DataSource(kDailyTemperature, "TAM", "A").WithIndex(ClimateIndex::TXx, true));
+    DataSources::Get().Recompute();
+    test::PumpEvents();
+    View().chartSettings.valueLow = 0;
+    View().chartSettings.valueHigh = 20;
+    Rebuild();
+    const wxPoint at = test::PixelOf(View(), MonthMiddleDayNumber(0, 2000), 9.5);
+    EXPECT_EQ(View().ReadoutAt(at).utf8_string(),
+              "A \xC2\xB7 warmest day (highest TX), monthly   2000-01-15   9.5 \xC2\xB0" "C, on 2000-01-20");
 }
 
 } // namespace

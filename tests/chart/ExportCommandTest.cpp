@@ -122,6 +122,27 @@ TEST_F(ExportCommandTest, WritesTheTableOfTheEntriesInsideTheDates)
                                    "2000-02-09,44,\r\n");
 }
 
+TEST_F(ExportCommandTest, TakesIndexKeysAndDatesTheExtremes)
+{
+    // OSLO's 40 days from 2000-01-01: TAX = 15 + day, highest on 31 January; February has
+    // too few days for a value.
+    const std::string csv = out.file("txx.csv");
+    const std::string key = std::string(kDaily) + "-|-ETCCDI-TXX-MONTHLY";
+    const Outcome run = Export(out, {db.path(), "--entry", key, "--csv", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string name = "OSLO \xC2\xB7 warmest day (highest TX), monthly";
+    // The names hold commas: quoted.
+    EXPECT_EQ(test::ReadFile(csv),
+              "date,\"" + name + "\",\"" + name + ": date\"\r\n2000-01-15,45,2000-01-31\r\n");
+    // A percentile index whose base the data cannot give says so.
+    const Outcome refused =
+        Export(out, {db.path(), "--entry", std::string(kDaily) + "-|-ETCCDI-TX90P-1961-1990", "--csv", out.file("p.csv")});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("OSLO: too few TAX values in 1961-1990 for a threshold on most calendar days."),
+              std::string::npos)
+        << refused.err;
+}
+
 TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
 {
     test::WriteFile(out.file("notes.txt"), "not a database at all, just some words\n");

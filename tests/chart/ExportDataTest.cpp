@@ -1,6 +1,7 @@
 // The export files' contents without a display: the comma-separated table and files that
 // appear whole or not at all.
 
+#include "ClimateIndices.h"
 #include "CsvExport.h"
 #include "JulianDay.h"
 #include "OutputFile.h"
@@ -137,6 +138,27 @@ TEST(CsvExportTest, SeriesOnTheSameDayShareOneRow)
     // A month's point in the middle of the 15th is the same date as the daily midnight.
     obTimeSeries monthly = Series("M", {{Day(2000, 1, 15) + 0.5, 5.5}});
     EXPECT_EQ(CsvTable({&daily, &monthly}, {}), "date,D,M\r\n2000-01-15,1,5.5\r\n2000-01-16,2,\r\n");
+}
+
+TEST(CsvExportTest, HighestAndLowestValuesHaveTheirDaysBeside)
+{
+    test::ScopedTimeZone zone(kCentralEurope);
+    // Annual highest values at 1 July, each with the day it was reached; a plain series beside.
+    obIndexSeries highest("TXx", IndexUnit::DegreesCelsius);
+    highest.append(obPoint{Day(2000, 7, 1), 31.5});
+    highest.append_day(Day(2000, 8, 3));
+    highest.append(obPoint{Day(2001, 7, 1), 29.0});
+    highest.append_day(Day(2001, 6, 30));
+    obIndexSeries counts("FD", IndexUnit::Days); // no days of its own: no date column
+    counts.append(obPoint{Day(2000, 7, 1), 12.0});
+    obTimeSeries daily = Series("D", {{Day(2000, 1, 1), 1.0}});
+    EXPECT_EQ(CsvTable({&daily, &highest, &counts}, {}),
+              "date,D,TXx,TXx: date,FD\r\n"
+              "2000-01-01,1,,,\r\n"
+              "2000-07-01,,31.5,2000-08-03,12\r\n"
+              "2001-07-01,,29,2001-06-30,\r\n");
+    // The date column goes with its values out of a window.
+    EXPECT_EQ(CsvTable({&highest}, {Day(2001, 1, 1), -1}), "date,TXx,TXx: date\r\n2001-07-01,29,2001-06-30\r\n");
 }
 
 TEST(CsvExportTest, NamesAreUtf8FieldsQuotedWhereNeeded)

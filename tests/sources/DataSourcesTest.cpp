@@ -151,6 +151,8 @@ TEST(DataSourceKey, EveryKeyReadsBackAsTheEntryThatMadeIt)
 {
     const DataSource daily(kDailyTemperature, "TAM", "SEATTLE");
     const DataSource monthly(kMonthlyTemperature, "TAMA", "\xD8STRE -|- \xC3\xB8st");
+    const DataSource tan(kDailyTemperature, "TAN", "OSLO - BLINDERN");
+    const DataSource tax(kDailyTemperature, "TAX", "TROMSO");
     struct Case
     {
         std::optional<DataSource> source;
@@ -183,6 +185,20 @@ TEST(DataSourceKey, EveryKeyReadsBackAsTheEntryThatMadeIt)
         {DataSource(kDailyTemperature, "TAM", "S", true, -5), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG--5.00"},
         {DataSource(kDailyTemperature, "TAM", "S-|-RAVG-x"), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG-x"},
         {DataSource(kDailyTemperature, "TAM", "S-|-ANOM-19"), "DAILY_TEMPERATURE-|-TAM-|-S-|-ANOM-19"},
+        // Temperature indices.
+        {tan.WithIndex(ClimateIndex::FD, false), "DAILY_TEMPERATURE-|-TAN-|-OSLO - BLINDERN-|-ETCCDI-FD"},
+        // Annual-only indices ignore a wish for monthly values, the others their base.
+        {tan.WithIndex(ClimateIndex::GSL, true, 1971, 2000), "DAILY_TEMPERATURE-|-TAN-|-OSLO - BLINDERN-|-ETCCDI-GSL"},
+        {tax.WithIndex(ClimateIndex::TX90p, true), "DAILY_TEMPERATURE-|-TAX-|-TROMSO-|-ETCCDI-TX90P-MONTHLY-1961-1990"},
+        {tax.WithIndex(ClimateIndex::TXx, true), "DAILY_TEMPERATURE-|-TAX-|-TROMSO-|-ETCCDI-TXX-MONTHLY"},
+        {tax.WithIndex(ClimateIndex::WSDI, false, 1981, 1990), "DAILY_TEMPERATURE-|-TAX-|-TROMSO-|-ETCCDI-WSDI-1981-1990"},
+        {tax.WithIndex(ClimateIndex::TN10p, false, 1991, 2020), "DAILY_TEMPERATURE-|-TAX-|-TROMSO-|-ETCCDI-TN10P-1991-2020"},
+        {tan.WithIndex(ClimateIndex::FD, false)->WithTrend(), "DAILY_TEMPERATURE-|-TAN-|-OSLO - BLINDERN-|-ETCCDI-FD-|-TREND"},
+        {tax.WithIndex(ClimateIndex::WSDI, false)->WithRunningMean(5),
+         "DAILY_TEMPERATURE-|-TAX-|-TROMSO-|-ETCCDI-WSDI-1961-1990-|-RMEAN-5"},
+        // A station whose name looks like an index part.
+        {DataSource(kDailyTemperature, "TAX", "S-|-ETCCDI-FD").WithIndex(ClimateIndex::DTR, true),
+         "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-FD-|-ETCCDI-DTR-MONTHLY"},
     };
     for (const Case& c : cases)
     {
@@ -197,6 +213,10 @@ TEST(DataSourceKey, EveryKeyReadsBackAsTheEntryThatMadeIt)
         EXPECT_EQ(back->runningCount, c.source->runningCount) << c.key;
         EXPECT_EQ(back->trend, c.source->trend) << c.key;
         EXPECT_EQ(back->runningAverage, c.source->runningAverage) << c.key;
+        EXPECT_EQ(back->index, c.source->index) << c.key;
+        EXPECT_EQ(back->indexMonthly, c.source->indexMonthly) << c.key;
+        EXPECT_EQ(back->baseFrom, c.source->baseFrom) << c.key;
+        EXPECT_EQ(back->baseTo, c.source->baseTo) << c.key;
     }
 }
 
@@ -292,3 +312,59 @@ TEST_F(DataSourcesTest, ReplaceMakesTheGivenEntriesTheWholeRegistry)
 }
 
 } // namespace
+
+TEST(DataSourceKey, EveryIndexCodeReadsBack)
+{
+    // Every code reads back, on every daily component.
+    for (int i = 0; i < kClimateIndexCount; ++i)
+        for (const char* component : {"TAM", "TAN", "TAX"})
+        {
+            const auto made = DataSource(kDailyTemperature, component, "S").WithIndex(static_cast<ClimateIndex>(i), true);
+            ASSERT_TRUE(made.has_value());
+            EXPECT_EQ(DataSource::FromKey(made->Key())->Key(), made->Key());
+        }
+}
+
+TEST(DataSourceKey, IndexTextsNoEntryMakesReadAsNone)
+{
+    const char* const keys[] = {
+        "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-TX90P",                 // percentiles name their base
+        "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-TX90P-1961-1969",       // of at least 10 years
+        "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-TX90P-1990-1961",
+        "DAILY_TEMPERATURE-|-TAN-|-S-|-ETCCDI-FD-1961-1990",          // FD has no base
+        "DAILY_TEMPERATURE-|-TAN-|-S-|-ETCCDI-FD-MONTHLY",            // nor monthly values
+        "DAILY_TEMPERATURE-|-TAN-|-S-|-ETCCDI-TNN-MONTHLY-|-TREND",   // trends of annual values only
+        "DAILY_TEMPERATURE-|-TAN-|-S-|-ETCCDI-TNN-MONTHLY-|-RMEAN-5",
+        "DAILY_TEMPERATURE-|-TAN-|-S-|-ETCCDI-FD-|-ANNUAL",
+        "DAILY_TEMPERATURE-|-TAN-|-S-|-ETCCDI-FD-|-RAVG-365.25",
+        "MONTHLY_TEMPERATURE-|-TAN-|-S-|-ETCCDI-FD",                  // indices are of daily values
+    };
+    for (const char* key : keys)
+        EXPECT_FALSE(DataSource::FromKey(key).has_value()) << key;
+    // A tail that does not read as an index is part of the station's name, as with other steps.
+    for (const char* key : {"DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-XX", "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-tx90p-1961-1990",
+                            "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-TX90P-MONTHLY-1961"})
+    {
+        const std::optional<DataSource> plain = DataSource::FromKey(key);
+        ASSERT_TRUE(plain.has_value()) << key;
+        EXPECT_FALSE(plain->index.has_value()) << key;
+        EXPECT_EQ(plain->station.substr(0, 5), "S-|-E") << key;
+    }
+    const DataSource daily(kDailyTemperature, "TAN", "S");
+    EXPECT_FALSE(daily.WithSummary(Summary::Annual)->WithIndex(ClimateIndex::FD, false));
+    EXPECT_FALSE(daily.WithRunningAverage(30)->WithIndex(ClimateIndex::FD, false));
+    EXPECT_FALSE(daily.WithIndex(ClimateIndex::FD, false)->WithIndex(ClimateIndex::SU, false));
+    EXPECT_FALSE(daily.WithIndex(ClimateIndex::FD, false)->WithAnomaly(1961));
+    EXPECT_FALSE(daily.WithIndex(ClimateIndex::FD, false)->WithSummary(Summary::Annual));
+}
+
+TEST(DataSourceName, IndicesSayWhatTheyCount)
+{
+    const DataSource tax(kDailyTemperature, "TAX", "TROMSO");
+    const std::string dot = " \xC2\xB7 ";
+    EXPECT_EQ(tax.WithIndex(ClimateIndex::FD, false)->ReadableName(), "TROMSO" + dot + "frost days (TN < 0 \xC2\xB0" "C)");
+    EXPECT_EQ(tax.WithIndex(ClimateIndex::TX90p, true)->ReadableName(),
+              "TROMSO" + dot + "warm days (TX > 90th percentile of 1961-1990), % of days, monthly");
+    EXPECT_EQ(tax.WithIndex(ClimateIndex::SU, false)->WithRunningMean(5)->ReadableName(),
+              "TROMSO" + dot + "summer days (TX > 25 \xC2\xB0" "C)" + dot + "running mean 5 years");
+}

@@ -301,3 +301,75 @@ TEST_F(ProcessingPanelTest, ATrendIsListedWithItsFigures)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ProcessingPanelTest, IndicesAreAddedToDailyEntriesWhoseStationHasTheirValues)
+{
+    // LONG: 12 years of days from 2000-01-01 (UTC), TAN = day - 10: 10 frost days in 2000 only.
+    db.AddStation(3, "LONG", "C");
+    db.AddDays(3, 12 * 366, 0.0, false, 2451544.5);
+    db.AddStation(4, "MONTHS", "C");
+    db.AddMonths(4, 24);
+    const std::string longKey = "DAILY_TEMPERATURE-|-TAN-|-LONG";
+    const std::string monthsKey = "MONTHLY_TEMPERATURE-|-TAM-|-MONTHS";
+    DataSources::Get().Replace({{longKey, *DataSource::FromKey(longKey)}, {monthsKey, *DataSource::FromKey(monthsKey)}});
+    test::PumpEvents();
+
+    // Frost days: monthly values are not offered, nor a base period.
+    test::Choose(panel->indexChoice, static_cast<int>(ClimateIndex::FD));
+    EXPECT_FALSE(panel->periodChoice->IsEnabled());
+    EXPECT_FALSE(panel->baseFromSpin->IsEnabled());
+    EXPECT_NE(panel->indexChoice->GetToolTipText().Find("below 0"), wxNOT_FOUND);
+    Select(longKey);
+    panel->sourceList->SetSelection(panel->IndexOfKey(monthsKey));
+    wxString message;
+    wxTEST_DIALOG(test::Click(panel->indexButton), test::ExpectMessage(message));
+    EXPECT_TRUE(message.Contains(L"MONTHS \u00B7 TAM monthly mean")) << message;
+    const std::string frost = longKey + "-|-ETCCDI-FD";
+    ASSERT_NE(DataSources::Get().Find(frost), nullptr);
+    const obTimeSeries* series = nullptr;
+    for (const auto& one : DataSources::Get().Series())
+        if (one->key() == frost)
+            series = one.get();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(SeriesUnit(*series), "days");
+    obPoint first;
+    ASSERT_TRUE(series->point(0, first));
+    EXPECT_EQ(first.y, 10.0);
+    EXPECT_EQ(series->size(), 12u); // 2000 to 2011, each year complete
+
+    // The frost days' trend in days per decade.
+    test::PumpEvents();
+    Select(frost);
+    test::Choose(panel->summaryChoice, wxPanelProcessing::TREND);
+    test::Click(panel->summaryButton);
+    test::PumpEvents();
+    const int trend = panel->IndexOfKey(frost + "-|-TREND");
+    ASSERT_NE(trend, wxNOT_FOUND);
+    EXPECT_NE(panel->sourceList->GetString(trend).Find(" days/decade"), wxNOT_FOUND)
+        << panel->sourceList->GetString(trend);
+
+    // Warm days over 1961-1990: LONG has no values then, and the message says so.
+    test::Choose(panel->indexChoice, static_cast<int>(ClimateIndex::TX90p));
+    EXPECT_TRUE(panel->periodChoice->IsEnabled());
+    EXPECT_TRUE(panel->baseFromSpin->IsEnabled());
+    test::Choose(panel->periodChoice, 1);
+    Select(longKey);
+    wxTEST_DIALOG(test::Click(panel->indexButton), test::ExpectMessage(message));
+    EXPECT_TRUE(message.Contains("LONG: too few TAX values in 1961-1990")) << message;
+    EXPECT_EQ(DataSources::Get().Find(longKey + "-|-ETCCDI-TX90P-MONTHLY-1961-1990"), nullptr);
+    // A base inside the data is taken.
+    panel->baseFromSpin->SetValue(2001);
+    panel->baseToSpin->SetValue(2010);
+    test::Click(panel->indexButton);
+    test::PumpEvents();
+    EXPECT_NE(DataSources::Get().Find(longKey + "-|-ETCCDI-TX90P-MONTHLY-2001-2010"), nullptr);
+    // A base shorter than 10 years is refused before anything is added.
+    panel->baseToSpin->SetValue(2009);
+    wxTEST_DIALOG(test::Click(panel->indexButton), test::ExpectMessage(message));
+    EXPECT_TRUE(message.Contains("at least 10 years")) << message;
+}
+
+} // namespace

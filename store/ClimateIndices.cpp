@@ -1,0 +1,766 @@
+#include "ClimateIndices.h"
+
+#include "LocalDays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+const double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+int DaysOfYear(int year) { return IsLeap(year) ? 366 : 365; }
+
+long FloorDiv(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+/// Days from 1 January of year 1 to 1 January of `year`, proleptic Gregorian.
+long DaysBeforeYear(int year)
+{
+    const long y = year - 1L;
+    return 365 * y + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400);
+}
+
+/// Days from 1 January of `from` to 1 January of `to`.
+int DaysBetweenYears(int from, int to) { return static_cast<int>(DaysBeforeYear(to) - DaysBeforeYear(from)); }
+
+/// Days of the year before the first of each month, in a common year.
+const int kMonthStarts[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+int DayOfYear(int monthIndex, int day, int year)
+{
+    return kMonthStarts[monthIndex] + day - 1 + (monthIndex >= 2 && IsLeap(year) ? 1 : 0);
+}
+
+const ClimateIndexInfo kIndices[kClimateIndexCount] = {
+    {ClimateIndex::FD, "FD", "FD", "frost days (TN < 0 \xC2\xB0" "C)",
+     "Frost days: days of the year whose lowest temperature is below 0 \xC2\xB0" "C", IndexInput::TN,
+     IndexUnit::Days, false, false, false},
+    {ClimateIndex::SU, "SU", "SU", "summer days (TX > 25 \xC2\xB0" "C)",
+     "Summer days: days of the year whose highest temperature is above 25 \xC2\xB0" "C", IndexInput::TX,
+     IndexUnit::Days, false, false, false},
+    {ClimateIndex::ID, "ID", "ID", "icing days (TX < 0 \xC2\xB0" "C)",
+     "Icing days: days of the year whose highest temperature stays below 0 \xC2\xB0" "C", IndexInput::TX,
+     IndexUnit::Days, false, false, false},
+    {ClimateIndex::TR, "TR", "TR", "tropical nights (TN > 20 \xC2\xB0" "C)",
+     "Tropical nights: days of the year whose lowest temperature stays above 20 \xC2\xB0" "C", IndexInput::TN,
+     IndexUnit::Days, false, false, false},
+    {ClimateIndex::GSL, "GSL", "GSL", "growing season length",
+     "Growing season length: days from the first 6 days in a row with a mean above 5 \xC2\xB0" "C to the first "
+     "6 days in a row with a mean below 5 \xC2\xB0" "C after 1 July",
+     IndexInput::TG, IndexUnit::Days, false, false, false},
+    {ClimateIndex::TXx, "TXX", "TXx", "warmest day (highest TX)", "The highest of the days' highest temperatures",
+     IndexInput::TX, IndexUnit::DegreesCelsius, true, false, true},
+    {ClimateIndex::TNx, "TNX", "TNx", "warmest night (highest TN)", "The highest of the days' lowest temperatures",
+     IndexInput::TN, IndexUnit::DegreesCelsius, true, false, true},
+    {ClimateIndex::TXn, "TXN", "TXn", "coldest day (lowest TX)", "The lowest of the days' highest temperatures",
+     IndexInput::TX, IndexUnit::DegreesCelsius, true, false, true},
+    {ClimateIndex::TNn, "TNN", "TNn", "coldest night (lowest TN)", "The lowest of the days' lowest temperatures",
+     IndexInput::TN, IndexUnit::DegreesCelsius, true, false, true},
+    {ClimateIndex::TN10p, "TN10P", "TN10p", "cold nights (TN < 10th percentile of %s), % of days",
+     "Cold nights: share of days whose lowest temperature is below the 10th percentile of that calendar "
+     "day in the base period",
+     IndexInput::TN, IndexUnit::PercentOfDays, true, true, false},
+    {ClimateIndex::TX10p, "TX10P", "TX10p", "cold days (TX < 10th percentile of %s), % of days",
+     "Cold days: share of days whose highest temperature is below the 10th percentile of that calendar "
+     "day in the base period",
+     IndexInput::TX, IndexUnit::PercentOfDays, true, true, false},
+    {ClimateIndex::TN90p, "TN90P", "TN90p", "warm nights (TN > 90th percentile of %s), % of days",
+     "Warm nights: share of days whose lowest temperature is above the 90th percentile of that calendar "
+     "day in the base period",
+     IndexInput::TN, IndexUnit::PercentOfDays, true, true, false},
+    {ClimateIndex::TX90p, "TX90P", "TX90p", "warm days (TX > 90th percentile of %s), % of days",
+     "Warm days: share of days whose highest temperature is above the 90th percentile of that calendar "
+     "day in the base period",
+     IndexInput::TX, IndexUnit::PercentOfDays, true, true, false},
+    {ClimateIndex::WSDI, "WSDI", "WSDI", "warm spell days (6+ days TX > 90th percentile of %s)",
+     "Warm spell duration: days of the year in runs of at least 6 days whose highest temperature is above "
+     "the 90th percentile of the base period",
+     IndexInput::TX, IndexUnit::Days, false, true, false},
+    {ClimateIndex::CSDI, "CSDI", "CSDI", "cold spell days (6+ days TN < 10th percentile of %s)",
+     "Cold spell duration: days of the year in runs of at least 6 days whose lowest temperature is below "
+     "the 10th percentile of the base period",
+     IndexInput::TN, IndexUnit::Days, false, true, false},
+    {ClimateIndex::DTR, "DTR", "DTR", "daily temperature range (mean TX - TN)",
+     "Daily temperature range: the mean of the highest minus the lowest temperature of each day",
+     IndexInput::TXandTN, IndexUnit::DegreesCelsius, true, false, false},
+};
+
+/// Where the quantile of type 8 of n sorted values lies: the 1-based rank below it and the
+/// fraction of the way to the next, held at the ends.
+struct Rank
+{
+    int below = 1;
+    double fraction = 0.0;
+};
+
+Rank RankOf(int n, double p)
+{
+    const double h = (n + 1.0 / 3.0) * p + 1.0 / 3.0;
+    Rank rank;
+    rank.below = static_cast<int>(std::floor(h));
+    rank.fraction = h - rank.below;
+    if (rank.below < 1)
+        rank = Rank{1, 0.0};
+    else if (rank.below >= n)
+        rank = Rank{n, 0.0};
+    return rank;
+}
+
+double Between(double lower, double upper, double fraction)
+{
+    return fraction == 0.0 ? lower : lower + fraction * (upper - lower);
+}
+
+/// A threshold needs at least 10 % of the values a calendar day could have: 5 per base year.
+bool EnoughForThreshold(int values, int years) { return 10 * values >= 5 * years; }
+
+/// Which days of the columns make up the 5-day window of calendar day `calendarDay` of `year`,
+/// cut at the base period's ends; 29 February lies beside 28 February.
+/// `starts` holds the column index of 1 January of each year from firstYear - 1 on, -1 for a
+/// year outside the columns.
+template <class Visit>
+void ForWindow(const std::vector<int>& starts, int calendarDay, int year, int firstYear, int lastYear, Visit visit)
+{
+    for (int offset = -2; offset <= 2; ++offset)
+    {
+        int day = calendarDay + offset;
+        int y = year;
+        if (day < 0)
+        {
+            day += 365;
+            --y;
+        }
+        else if (day >= 365)
+        {
+            day -= 365;
+            ++y;
+        }
+        if (y < firstYear || y > lastYear || starts[y - firstYear + 1] < 0)
+            continue;
+        const int start = starts[y - firstYear + 1];
+        if (!IsLeap(y) || day < 58)
+            visit(start + day);
+        else if (day == 58)
+        {
+            visit(start + 58);
+            visit(start + 59);
+        }
+        else
+            visit(start + day + 1);
+    }
+}
+
+/// The share of resampled thresholds `x` is past, for one day of base year `ownYear`: `all` the
+/// sorted window values of all base years, `windows` each year's (`fewest` and `most` values in
+/// one); each replicate puts another year's window in place of the own year's. Counts stand in for the order statistics, so each replicate costs a few
+/// comparisons, and most days are settled for all replicates at once.
+double ResampledShare(double x, bool above, const std::vector<double>& all,
+                      const std::vector<std::vector<double>>& windows, int ownYear, double p, int fewest, int most)
+{
+    const std::vector<double>& own = windows[ownYear];
+    const int years = static_cast<int>(windows.size());
+    const int n = static_cast<int>(all.size());
+    const int nRest = n - static_cast<int>(own.size());
+    // Values of the rest (all without own) before x: below x (above) or at most x (below).
+    auto before = [above, x](double v) { return above ? v < x : v <= x; };
+    int count = static_cast<int>(above ? std::lower_bound(all.begin(), all.end(), x) - all.begin()
+                                       : std::upper_bound(all.begin(), all.end(), x) - all.begin());
+    for (double v : own)
+        count -= before(v) ? 1 : 0;
+
+    if (years < 2)
+        return kMissing;
+    if (EnoughForThreshold(nRest + fewest, years))
+    {
+        // Every replicate has a threshold, whose rank grows by at most one per added value:
+        // settle all replicates at once where x is far from it.
+        const Rank largest = RankOf(nRest + most, p);
+        if (count >= largest.below + 1)
+            return above ? 1.0 : 0.0;
+        if (count + most < largest.below)
+            return above ? 0.0 : 1.0;
+    }
+
+    // The rest's neighbours of x, found once: the largest value before x and the smallest after.
+    double restLower = -std::numeric_limits<double>::infinity();
+    double restUpper = std::numeric_limits<double>::infinity();
+    {
+        // A year's window holds at most 6 values (5 days and 29 February).
+        double ownBefore[8];
+        double ownAfter[8];
+        int befores = 0;
+        int afters = 0;
+        for (double v : own)
+        {
+            if (before(v))
+                ownBefore[befores++] = v;
+            else
+                ownAfter[afters++] = v;
+        }
+        std::sort(ownBefore, ownBefore + befores);
+        std::sort(ownAfter, ownAfter + afters);
+        // Walk down from the first value after x, skipping the year's own values one by one.
+        for (int i = count + befores - 1, left = befores; i >= 0; --i)
+        {
+            if (left > 0 && all[i] == ownBefore[left - 1])
+            {
+                --left;
+                continue;
+            }
+            restLower = all[i];
+            break;
+        }
+        for (int i = count + befores, skip = 0; i < n; ++i)
+        {
+            if (skip < afters && all[i] == ownAfter[skip])
+            {
+                ++skip;
+                continue;
+            }
+            restUpper = all[i];
+            break;
+        }
+    }
+
+    int valid = 0;
+    int past = 0;
+    for (int year = 0; year < years; ++year)
+    {
+        if (year == ownYear)
+            continue;
+        const std::vector<double>& other = windows[year];
+        const int size = nRest + static_cast<int>(other.size());
+        if (!EnoughForThreshold(size, years))
+            continue;
+        ++valid;
+        const Rank rank = RankOf(size, p);
+        int counted = count;
+        double lower = restLower;
+        double upper = restUpper;
+        for (double v : other)
+        {
+            if (before(v))
+            {
+                ++counted;
+                lower = std::max(lower, v);
+            }
+            else
+                upper = std::min(upper, v);
+        }
+        if (above)
+        {
+            // x is above the threshold when more than `below` values are under it, or exactly
+            // that many and the threshold lies below x.
+            if (counted > rank.below || (counted == rank.below && x > Between(lower, upper, rank.fraction)))
+                ++past;
+        }
+        else
+        {
+            // x is below it when fewer than `below` values are at most x, or exactly that many
+            // and the threshold lies above x.
+            if (counted < rank.below || (counted == rank.below && rank.fraction > 0.0 &&
+                                          x < Between(lower, upper, rank.fraction)))
+                ++past;
+        }
+    }
+    return valid == 0 ? kMissing : static_cast<double>(past) / valid;
+}
+
+/// What one day gives an index: whether it has what the index needs, and its contribution.
+struct DayValue
+{
+    bool present = false;
+    double value = 0.0;
+};
+
+/// Sums, extremes and counts of the days of one month or year.
+struct Tally
+{
+    int lacking = 0;  ///< days without what the index needs
+    int present = 0;
+    double sum = 0.0;
+    double extreme = kMissing;
+    double extremeDay = kMissing;
+};
+
+constexpr int kMonthLackingAllowed = 3;
+constexpr int kYearLackingAllowed = 15;
+
+/// Day indices of the runs of at least `shortest` days in a row whose `in(day)` holds, within
+/// [begin, end): calls mark(day) for each day in such a run.
+template <class In, class Mark> void ForEachRunDay(int begin, int end, int shortest, In in, Mark mark)
+{
+    int runStart = begin;
+    for (int day = begin; day <= end; ++day)
+    {
+        if (day < end && in(day))
+            continue;
+        if (day - runStart >= shortest)
+            for (int k = runStart; k < day; ++k)
+                mark(k);
+        runStart = day + 1;
+    }
+}
+
+/// First day in [from, end) starting `length` days in a row whose `in(day)` holds; -1 for none.
+template <class In> int FirstRun(int from, int end, int length, In in)
+{
+    int run = 0;
+    for (int day = from; day < end; ++day)
+    {
+        run = in(day) ? run + 1 : 0;
+        if (run == length)
+            return day - length + 1;
+    }
+    return -1;
+}
+
+/// The growing season of one year: NaN when the year has no value.
+double GrowingSeason(const DailyColumns& columns, int year)
+{
+    const std::vector<double>& tg = columns.tg;
+    const int start = columns.yearStart(year);
+    const int end = start + DaysOfYear(year);
+    const int first = FirstRun(start, end, 6, [&](int d) { return tg[d] > 5.0; });
+    if (first < 0)
+        return 0.0;
+    // The end is looked for in runs starting after 1 July, and after the season began.
+    const int july2 = start + DayOfYear(6, 2, year);
+    const int last = FirstRun(std::max(july2, first + 1), end, 6, [&](int d) { return tg[d] < 5.0; });
+    return last < 0 ? end - first : last - first;
+}
+
+} // namespace
+
+const ClimateIndexInfo& IndexInfo(ClimateIndex index) { return kIndices[static_cast<int>(index)]; }
+
+bool IndexOfCode(const std::string& code, ClimateIndex& index)
+{
+    for (const ClimateIndexInfo& info : kIndices)
+    {
+        if (code == info.code)
+        {
+            index = info.index;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* UnitText(IndexUnit unit)
+{
+    switch (unit)
+    {
+    case IndexUnit::Days:
+        return "days";
+    case IndexUnit::PercentOfDays:
+        return "% of days";
+    default:
+        return "\xC2\xB0" "C";
+    }
+}
+
+std::string SeriesUnit(const obTimeSeries& series)
+{
+    const auto* index = dynamic_cast<const obIndexSeries*>(&series);
+    return UnitText(index != nullptr ? index->unit() : IndexUnit::DegreesCelsius);
+}
+
+std::string CommonUnit(const std::vector<const obTimeSeries*>& series)
+{
+    std::string common;
+    for (const obTimeSeries* one : series)
+    {
+        const std::string unit = SeriesUnit(*one);
+        if (!common.empty() && unit != common)
+            return "mixed units";
+        common = unit;
+    }
+    return common.empty() ? UnitText(IndexUnit::DegreesCelsius) : common;
+}
+
+int DailyColumns::yearStart(int year) const { return DaysBetweenYears(firstYear, year); }
+
+const std::vector<double>& DailyColumns::column(IndexInput input) const
+{
+    switch (input)
+    {
+    case IndexInput::TN:
+        return tn;
+    case IndexInput::TG:
+        return tg;
+    default:
+        return tx;
+    }
+}
+
+int CalendarDay(int monthIndex, int day, int year)
+{
+    const int ofYear = DayOfYear(monthIndex, day, year);
+    return IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear;
+}
+
+DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
+{
+    DailyColumns columns;
+    // Each point's local date as days from 1 January of year 1, worked out once.
+    std::vector<long> days[3];
+    const obTimeSeries* series[3] = {tx, tn, tg};
+    StoredDayCalendar calendar;
+    int firstYear = std::numeric_limits<int>::max();
+    int lastYear = std::numeric_limits<int>::min();
+    for (int s = 0; s < 3; ++s)
+    {
+        if (series[s] == nullptr)
+            continue;
+        days[s].reserve(series[s]->size());
+        int year = 0;
+        long yearStart = 0;
+        for (const obPoint& point : *series[s])
+        {
+            const LocalDate date = calendar.date(point.x);
+            if (date.year != year || days[s].empty())
+            {
+                year = date.year;
+                yearStart = DaysBeforeYear(year);
+                firstYear = std::min(firstYear, year);
+                lastYear = std::max(lastYear, year);
+            }
+            days[s].push_back(yearStart + DayOfYear(date.monthIndex, date.day, date.year));
+        }
+    }
+    if (firstYear > lastYear)
+        return columns;
+    columns.firstYear = firstYear;
+    columns.lastYear = lastYear;
+    const long first = DaysBeforeYear(firstYear);
+    const size_t count = static_cast<size_t>(DaysBeforeYear(lastYear + 1) - first);
+    std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
+    for (std::vector<double>* target : targets)
+        target->assign(count, kMissing);
+    columns.dayNumbers.assign(count, kMissing);
+    for (int s = 0; s < 3; ++s)
+    {
+        if (series[s] == nullptr)
+            continue;
+        auto point = series[s]->begin();
+        for (long day : days[s])
+        {
+            const size_t index = static_cast<size_t>(day - first);
+            double& value = (*targets[s])[index];
+            if (std::isnan(value)) // the first point of a day counts
+            {
+                value = point->y;
+                if (std::isnan(columns.dayNumbers[index]))
+                    columns.dayNumbers[index] = point->x;
+            }
+            ++point;
+        }
+    }
+    for (size_t index = 0; index < count; ++index)
+        if (std::isnan(columns.tg[index]))
+            columns.tg[index] = (columns.tx[index] + columns.tn[index]) / 2; // NaN unless both
+    return columns;
+}
+
+double QuantileType8(const std::vector<double>& sorted, double p)
+{
+    const int n = static_cast<int>(sorted.size());
+    if (n == 0)
+        return kMissing;
+    const Rank rank = RankOf(n, p);
+    return Between(sorted[rank.below - 1], rank.fraction == 0.0 ? 0.0 : sorted[rank.below], rank.fraction);
+}
+
+int PercentileBase::thresholdDays() const
+{
+    int days = 0;
+    for (size_t d = 0; d < low.size(); ++d)
+        days += !std::isnan(low[d]) && !std::isnan(high[d]) ? 1 : 0;
+    return days;
+}
+
+PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector<double>& values, int firstYear,
+                                  int lastYear)
+{
+    PercentileBase base;
+    base.firstYear = firstYear;
+    base.lastYear = lastYear;
+    const int years = lastYear - firstYear + 1;
+    int baseDays = 0;
+    for (int y = firstYear; y <= lastYear; ++y)
+        baseDays += DaysOfYear(y);
+    base.belowInBase.assign(baseDays, kMissing);
+    base.aboveInBase.assign(baseDays, kMissing);
+    std::vector<int> baseYearStarts(years + 1, 0);
+    for (int i = 0; i < years; ++i)
+        baseYearStarts[i + 1] = baseYearStarts[i] + DaysOfYear(firstYear + i);
+
+    // Each calendar day's values of all base years, sorted once: a window's values are the merge
+    // of five of them, less a year at either end of the base where the window crosses New Year.
+    struct Dated
+    {
+        double value;
+        int year;
+        bool operator<(const Dated& other) const { return value < other.value; }
+    };
+    std::vector<std::vector<Dated>> byDay(365);
+    for (int year = std::max(firstYear, columns.firstYear); year <= std::min(lastYear, columns.lastYear); ++year)
+    {
+        const int start = columns.yearStart(year);
+        for (int ofYear = 0; ofYear < DaysOfYear(year); ++ofYear)
+        {
+            const double value = values[start + ofYear];
+            if (!std::isnan(value))
+                byDay[IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear].push_back(Dated{value, year});
+        }
+    }
+    for (std::vector<Dated>& day : byDay)
+        std::sort(day.begin(), day.end());
+
+    std::vector<int> starts;
+    for (int year = firstYear - 1; year <= lastYear + 1; ++year)
+        starts.push_back(year < columns.firstYear || year > columns.lastYear ? -1 : columns.yearStart(year));
+    std::vector<std::vector<double>> windows(years); // each base year's window values
+    std::vector<double> all;
+    std::vector<double> part;
+    std::vector<double> merged;
+    for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
+    {
+        all.clear();
+        for (int offset = -2; offset <= 2; ++offset)
+        {
+            int day = calendarDay + offset;
+            int without = 0; // a year whose values at that day lie outside every window
+            if (day < 0)
+            {
+                day += 365;
+                without = lastYear;
+            }
+            else if (day >= 365)
+            {
+                day -= 365;
+                without = firstYear;
+            }
+            part.clear();
+            for (const Dated& d : byDay[day])
+                if (d.year != without)
+                    part.push_back(d.value);
+            merged.resize(all.size() + part.size());
+            std::merge(all.begin(), all.end(), part.begin(), part.end(), merged.begin());
+            all.swap(merged);
+        }
+        int most = 0;
+        int fewest = std::numeric_limits<int>::max();
+        for (int i = 0; i < years; ++i)
+        {
+            std::vector<double>& window = windows[i];
+            window.clear();
+            ForWindow(starts, calendarDay, firstYear + i, firstYear, lastYear,
+                      [&](int day)
+                      {
+                          if (!std::isnan(values[day]))
+                              window.push_back(values[day]);
+                      });
+            most = std::max(most, static_cast<int>(window.size()));
+            fewest = std::min(fewest, static_cast<int>(window.size()));
+        }
+        const bool enough = !all.empty() && EnoughForThreshold(static_cast<int>(all.size()), years);
+        base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
+        base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
+
+        // The base days of this calendar day, each year's own against the others' replicates.
+        for (int i = 0; i < years; ++i)
+        {
+            const int year = firstYear + i;
+            if (year < columns.firstYear || year > columns.lastYear)
+                continue;
+            const int columnStart = starts[i + 1];
+            const bool leap = IsLeap(year);
+            for (int day : {calendarDay, calendarDay == 58 && leap ? 59 : -1})
+            {
+                if (day < 0)
+                    continue;
+                const int ofYear = leap && calendarDay > 58 ? calendarDay + 1 : day;
+                const double x = values[columnStart + ofYear];
+                if (std::isnan(x))
+                    continue;
+                const int at = baseYearStarts[i] + ofYear;
+                base.belowInBase[at] = ResampledShare(x, false, all, windows, i, 0.1, fewest, most);
+                base.aboveInBase[at] = ResampledShare(x, true, all, windows, i, 0.9, fewest, most);
+            }
+        }
+    }
+    return base;
+}
+
+IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& columns, const PercentileBase* base)
+{
+    const ClimateIndexInfo& info = IndexInfo(index);
+    monthly = monthly && info.monthly;
+    IndexSteps result;
+    result.steps.unit = monthly ? ClimateSteps::Months : ClimateSteps::Years;
+    if (columns.days() == 0)
+        return result;
+    const int years = columns.lastYear - columns.firstYear + 1;
+    const std::vector<double>& values = columns.column(info.input);
+
+    // What each day gives, by index: present, and the value to sum or to take the extreme of.
+    std::vector<DayValue> daily(columns.days());
+    const bool spells = index == ClimateIndex::WSDI || index == ClimateIndex::CSDI;
+    const bool above = index == ClimateIndex::TN90p || index == ClimateIndex::TX90p || index == ClimateIndex::WSDI;
+    int day = 0;
+    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    {
+        const bool inBase = base != nullptr && !spells && year >= base->firstYear && year <= base->lastYear;
+        const int baseStart = inBase ? DaysBetweenYears(base->firstYear, year) : 0;
+        for (int ofYear = 0; ofYear < DaysOfYear(year); ++ofYear, ++day)
+        {
+            const double v = values[day];
+            DayValue& out = daily[day];
+            switch (index)
+            {
+            case ClimateIndex::FD:
+            case ClimateIndex::ID:
+                out = {!std::isnan(v), v < 0.0 ? 1.0 : 0.0};
+                break;
+            case ClimateIndex::SU:
+                out = {!std::isnan(v), v > 25.0 ? 1.0 : 0.0};
+                break;
+            case ClimateIndex::TR:
+                out = {!std::isnan(v), v > 20.0 ? 1.0 : 0.0};
+                break;
+            case ClimateIndex::DTR:
+            {
+                const double range = columns.tx[day] - columns.tn[day];
+                out = {!std::isnan(range), range};
+                break;
+            }
+            case ClimateIndex::GSL:
+            case ClimateIndex::TXx:
+            case ClimateIndex::TNx:
+            case ClimateIndex::TXn:
+            case ClimateIndex::TNn:
+                out = {!std::isnan(v), v};
+                break;
+            default:
+            {
+                // Percentile indices: past the calendar day's threshold, a share of the
+                // resampled thresholds inside the base period.
+                if (base == nullptr || std::isnan(v))
+                    break;
+                if (inBase)
+                {
+                    const double share = (above ? base->aboveInBase : base->belowInBase)[baseStart + ofYear];
+                    out = {!std::isnan(share), share};
+                    break;
+                }
+                const int calendarDay = IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear;
+                const double threshold = (above ? base->high : base->low)[calendarDay];
+                if (!std::isnan(threshold))
+                    out = {true, (above ? v > threshold : v < threshold) ? 1.0 : 0.0};
+                break;
+            }
+            }
+        }
+    }
+    if (spells)
+    {
+        // Days in runs of 6 or more past the threshold, looked for within each calendar year.
+        std::vector<DayValue> counted = daily;
+        for (DayValue& d : counted)
+            d.value = 0.0;
+        for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+        {
+            const int start = columns.yearStart(year);
+            ForEachRunDay(
+                start, start + DaysOfYear(year), 6, [&](int d) { return daily[d].present && daily[d].value > 0.0; },
+                [&](int d) { counted[d].value = 1.0; });
+        }
+        daily.swap(counted);
+    }
+
+    const bool highest = index == ClimateIndex::TXx || index == ClimateIndex::TNx;
+    const bool lowest = index == ClimateIndex::TXn || index == ClimateIndex::TNn;
+    const bool mean = info.unit != IndexUnit::Days; // DTR and the shares; the extremes take their own
+    const int steps = monthly ? years * 12 : years;
+    result.steps.first = monthly ? columns.firstYear * 12 : columns.firstYear;
+    std::vector<Tally> monthTallies(years * 12);
+    day = 0;
+    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    {
+        for (int month = 0; month < 12; ++month)
+        {
+            Tally& tally = monthTallies[(year - columns.firstYear) * 12 + month];
+            for (int d = 0; d < DaysOfMonth(month, year); ++d, ++day)
+            {
+                const DayValue& v = daily[day];
+                if (!v.present)
+                {
+                    ++tally.lacking;
+                    continue;
+                }
+                ++tally.present;
+                tally.sum += v.value;
+                if (std::isnan(tally.extreme) || (highest && v.value > tally.extreme) ||
+                    (lowest && v.value < tally.extreme))
+                {
+                    tally.extreme = v.value;
+                    tally.extremeDay = columns.dayNumbers[day];
+                }
+            }
+        }
+    }
+
+    auto valueOf = [&](const Tally& tally)
+    {
+        if (highest || lowest)
+            return tally.extreme;
+        if (mean)
+            return tally.present == 0 ? kMissing : tally.sum / tally.present * (info.unit == IndexUnit::PercentOfDays ? 100.0 : 1.0);
+        return tally.sum;
+    };
+    result.steps.values.reserve(steps);
+    result.steps.x.reserve(steps);
+    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    {
+        Tally yearTally;
+        bool monthMissing = false;
+        for (int month = 0; month < 12; ++month)
+        {
+            const Tally& tally = monthTallies[(year - columns.firstYear) * 12 + month];
+            const bool missing = tally.lacking > kMonthLackingAllowed;
+            monthMissing = monthMissing || missing;
+            if (monthly)
+            {
+                result.steps.values.push_back(missing ? kMissing : valueOf(tally));
+                result.steps.x.push_back(MonthMiddleDayNumber(month, year));
+                result.days.push_back(missing || !(highest || lowest) ? kMissing : tally.extremeDay);
+                continue;
+            }
+            yearTally.lacking += tally.lacking;
+            yearTally.present += tally.present;
+            yearTally.sum += tally.sum;
+            if (!std::isnan(tally.extreme) &&
+                (std::isnan(yearTally.extreme) || (highest && tally.extreme > yearTally.extreme) ||
+                 (lowest && tally.extreme < yearTally.extreme)))
+            {
+                yearTally.extreme = tally.extreme;
+                yearTally.extremeDay = tally.extremeDay;
+            }
+        }
+        if (monthly)
+            continue;
+        const bool missing = monthMissing || yearTally.lacking > kYearLackingAllowed;
+        double value = missing ? kMissing : valueOf(yearTally);
+        if (!missing && index == ClimateIndex::GSL)
+            value = GrowingSeason(columns, year);
+        result.steps.values.push_back(value);
+        result.steps.x.push_back(MidYearDayNumber(year));
+        result.days.push_back(missing || !(highest || lowest) ? kMissing : yearTally.extremeDay);
+    }
+    return result;
+}
