@@ -153,6 +153,14 @@ void ForWindow(const std::vector<int>& starts, int calendarDay, int year, int fi
     }
 }
 
+/// Insertion sort, for the few values of one year's window.
+void SortFew(double* values, int count)
+{
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && values[j] < values[j - 1]; --j)
+            std::swap(values[j], values[j - 1]);
+}
+
 /// The share of resampled thresholds `x` is past, for one day of base year `ownYear`: `all` the
 /// sorted window values of all base years, `windows` each year's (`fewest` and `most` values in
 /// one); each replicate puts another year's window in place of the own year's. Counts stand in for the order statistics, so each replicate costs a few
@@ -193,15 +201,17 @@ double ResampledShare(double x, bool above, const std::vector<double>& all,
         double ownAfter[8];
         int befores = 0;
         int afters = 0;
-        for (double v : own)
+        const std::size_t kept = std::min<std::size_t>(own.size(), std::size(ownBefore));
+        for (std::size_t k = 0; k < kept; ++k)
         {
+            const double v = own[k];
             if (before(v))
                 ownBefore[befores++] = v;
             else
                 ownAfter[afters++] = v;
         }
-        std::sort(ownBefore, ownBefore + befores);
-        std::sort(ownAfter, ownAfter + afters);
+        SortFew(ownBefore, befores);
+        SortFew(ownAfter, afters);
         // Walk down from the first value after x, skipping the year's own values one by one.
         for (int i = count + befores - 1, left = befores; i >= 0; --i)
         {
