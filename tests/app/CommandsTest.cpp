@@ -470,9 +470,13 @@ TEST_F(CommandsTest, AnImportTheDatabaseRefusesIsShownAndTheProgramGoesOn)
 {
     const WriteFailure failures[] = {
         {"COMMIT refused by another program's lock",
-         "FATAL (sqlTransaction::end_transaction): database is locked", HoldReadLock},
+         "Another program is writing to the database (database is locked): nothing of the station in hand was "
+         "stored; the stations before it are in the database.",
+         HoldReadLock},
         {"writes refused by another program's lock",
-         "Could not import XML, Writing station 18700 failed: database is locked.", HoldWriteLock},
+         "Another program is writing to the database (database is locked): nothing of the station in hand was "
+         "stored; the stations before it are in the database.",
+         HoldWriteLock},
         {"database full",
          "Could not import XML, Writing the daily values of station 18700 failed: database or disk is full.",
          LimitPages},

@@ -150,9 +150,10 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         {{out.file("notes.txt"), "--entry", kDaily, "--csv", csv}, 1, "notes.txt: not a database"},
         {{db.path(), "--entry", "OSLO", "--csv", csv}, 1, "OSLO: not an entry key"},
         {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM", "--csv", csv}, 1, "not an entry key"},
-        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAMA-|-OSLO", "--csv", csv}, 1, "has no values"},
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAMA-|-OSLO", "--csv", csv}, 1,
+         "has no values for this entry: daily values have no TAMA"},
         {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-BERGEN", "--csv", csv}, 1,
-         "DAILY_TEMPERATURE-|-TAM-|-BERGEN: " + db.path() + " has no values for this entry"},
+         "DAILY_TEMPERATURE-|-TAM-|-BERGEN: " + db.path() + " has no values for this entry: no station of this name"},
         {{db.path(), "--entry", kDaily, "DAILY_TEMPERATURE-|-TAM-|-EMPTY", "--csv", csv}, 1,
          "DAILY_TEMPERATURE-|-TAM-|-EMPTY: "},
         {{db.path(), "--entry", kDaily, "--csv", out.file("no/such/folder.csv")}, 1,
@@ -161,6 +162,26 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         {{db.path(), "--entry", kDaily, "--png", out.file("no/such/folder.png")}, 1, "cannot write "},
         {{db.path(), "--entry", kDaily, "--svg", out.file("no/such/folder.svg")}, 1, "cannot write "},
         {{db.path(), "--entry", kDaily, "--pdf", out.path()}, 1, "cannot write " + out.path() + ": "},
+        // Numbers that would wrap round, signs, dates the wrong way round.
+        {{db.path(), "--entry", kDaily, "--png", csv, "--size", "4294968256x600"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--png", csv, "--size", "+960x600"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--png", csv, "--size", "20001x600"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "-995-07-01"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--to", "+995-07-01"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--to", " 995-07-01"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "2000-02-01", "--to", "2000-01-31"}, 2,
+         "--from 2000-02-01 is after --to 2000-01-31"},
+        // Every entry that gives nothing says what is missing.
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-OSLO-|-ANNUAL-|-TREND", "--csv", csv}, 1,
+         "has no values for this entry: too few values of the station for it"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "2010-01-01"}, 1,
+         "has no values for this entry between 2010-01-01 and the last value"},
+        {{db.path(), "--entry", "MONTHLY_TEMPERATURE-|-TAM-|-OSLO", "--csv", csv}, 1,
+         "has no values for this entry: the station has no monthly values"},
+        // Outputs that must not be replaced.
+        {{db.path(), "--entry", kDaily, "--csv", db.path()}, 1, "it is the open climate database"},
+        {{db.path(), "--entry", kDaily, "--pdf", db.path()}, 1, "it is the open climate database"},
+        {{db.path(), "--entry", kDaily, "--csv", "/dev/null"}, 1, "it is not a plain file"},
     };
     for (const Case& c : cases)
     {
