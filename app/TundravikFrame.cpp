@@ -298,6 +298,10 @@ void TundravikFrame::OnRegistryChanged(wxPaintEvent& event)
 {
     history.Observe(DataSources::Get().Sources());
     UpdateFirstLook();
+    // A station whose table could not be read whole is left out of the chart; say so.
+    const sqlDatabase* database = obFactory::instance().database();
+    for (const DataSources::ReadError& error : DataSources::Get().TakeReadErrors())
+        frame::ShowMessage(ToDisplay(error.Text()), database != nullptr ? database->file_name() : std::string());
     event.Skip();
 }
 

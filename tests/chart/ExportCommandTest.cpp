@@ -273,3 +273,38 @@ TEST_F(ExportCommandTest, HelpAndVersionNeedNothingElse)
 }
 
 } // namespace
+
+namespace
+{
+
+// A value table with a damaged page in the middle: the read stops there with an error, and
+// the exporter says so and writes nothing, rather than the part before the page.
+TEST(ExportReadErrorTest, ADamagedTableIsToldAndNothingIsWritten)
+{
+    test::ScopedTimeZone zone("UTC0");
+    test::ClimateDatabase db;
+    db.AddStation(1, "OSLO", "OSLO");
+    db.AddDays(1, 6000, 5.0);
+    obFactory::instance().close();
+    std::string bytes = test::ReadFile(db.path());
+    const std::size_t page = 4096;
+    ASSERT_GT(bytes.size(), 20 * page);
+    // A leaf page of the value table, well past the station table at the start of the file.
+    const std::size_t damaged = (bytes.size() / page / 2) * page;
+    bytes.replace(damaged, page, std::string(page, '\xff'));
+    test::WriteFile(db.path(), bytes);
+
+    test::TempDir out;
+    for (const char* format : {"--csv", "--pdf"})
+    {
+        const Outcome run = Export(out, {db.path(), "--entry", kDaily, format, out.file("t")});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("The values of station OSLO could not be read: database disk image is malformed. "
+                               "The database file is damaged or the disk failed"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{}) << format;
+    }
+}
+
+} // namespace
