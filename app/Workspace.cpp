@@ -3,6 +3,7 @@
 #include "StoredText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <wx/config.h>
 
@@ -35,12 +36,50 @@ wxString Number(double value)
     return wxString::FromAscii(std::string(buffer, result.ptr).c_str());
 }
 
-double ReadNumber(wxConfigBase& config, const wxString& name, double fallback)
+/// What the reads of one group found wrong, as notes "Name=value (the reason)".
+using Notes = std::vector<std::string>;
+
+void Note(Notes& notes, const wxString& name, const wxString& text, const char* reason)
 {
-    const std::string text = config.Read(name, wxString()).ToStdString();
+    notes.push_back((name + "=" + text).utf8_string() + " (" + reason + ")");
+}
+
+/// The number kept under `name` when it is one and `fits` it; `fallback` (with a note) when it is
+/// not, and when there is none.
+template <class Fits> double ReadNumber(wxConfigBase& config, const wxString& name, double fallback, Fits&& fits,
+                                        Notes& notes)
+{
+    wxString stored;
+    if (!config.Read(name, &stored))
+        return fallback;
+    const std::string text = stored.utf8_string();
     double value = fallback;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : fallback;
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+    {
+        Note(notes, name, stored, "not a number");
+        return fallback;
+    }
+    if (!fits(value))
+    {
+        Note(notes, name, stored, "out of range");
+        return fallback;
+    }
+    return value;
+}
+
+/// A whole number between `low` and `high` kept under `name`, else `fallback`.
+long ReadWhole(wxConfigBase& config, const wxString& name, long fallback, long low, long high, Notes& notes)
+{
+    const double value = ReadNumber(
+        config, name, static_cast<double>(fallback),
+        [&](double v) { return v >= low && v <= high && v == std::floor(v); }, notes);
+    return static_cast<long>(value);
+}
+
+bool ReadFlag(wxConfigBase& config, const wxString& name, bool fallback, Notes& notes)
+{
+    return ReadWhole(config, name, fallback ? 1 : 0, 0, 1, notes) != 0;
 }
 
 void WriteKeys(wxConfigBase& config, const wxString& prefix, const std::vector<std::string>& keys)
@@ -50,17 +89,34 @@ void WriteKeys(wxConfigBase& config, const wxString& prefix, const std::vector<s
         config.Write(wxString::Format("%s%zu", prefix, i + 1), ToDisplay(keys[i]));
 }
 
-std::vector<std::string> ReadKeys(wxConfigBase& config, const wxString& prefix)
+// More entries than any chart holds: a count above it is damage, not a workspace.
+constexpr long maxKeys = 10000;
+
+std::vector<std::string> ReadKeys(wxConfigBase& config, const wxString& prefix, Notes& notes)
 {
     std::vector<std::string> keys;
-    const long count = config.ReadLong(prefix + "Count", 0);
+    const long count = ReadWhole(config, prefix + "Count", 0, 0, maxKeys, notes);
     for (long i = 1; i <= count; ++i)
     {
         wxString key;
-        if (config.Read(wxString::Format("%s%ld", prefix, i), &key))
+        if (config.Read(wxString::Format("%s%ld", prefix, i), &key) && !key.empty())
             keys.push_back(ToStored(key));
     }
     return keys;
+}
+
+// Julian days of 0001-01-01 and 9999-12-31: a date limit outside them is no date.
+constexpr double firstDay = 1721423.5;
+constexpr double lastDay = 5373484.5;
+
+bool IsDateLimit(double day)
+{
+    return day <= 0 || (day >= firstDay && day <= lastDay);
+}
+
+bool IsValueLimit(double value)
+{
+    return value == -1000000.0 || (value >= -1000.0 && value <= 1000.0);
 }
 
 } // namespace
@@ -87,27 +143,37 @@ void SaveWorkspace(wxConfigBase& config, const std::string& databasePath, const 
     config.Flush();
 }
 
-std::optional<Workspace> LoadWorkspace(wxConfigBase& config, const std::string& databasePath)
+std::optional<Workspace> LoadWorkspace(wxConfigBase& config, const std::string& databasePath,
+                                       std::vector<std::string>* dropped)
 {
     const wxString group = GroupOf(databasePath);
     if (!config.HasGroup(group))
         return std::nullopt;
     const wxString oldPath = config.GetPath();
     config.SetPath(group);
+    Notes notes;
     Workspace workspace;
-    workspace.entries = ReadKeys(config, "Entry");
-    for (const std::string& key : ReadKeys(config, "Hidden"))
+    workspace.entries = ReadKeys(config, "Entry", notes);
+    for (const std::string& key : ReadKeys(config, "Hidden", notes))
         workspace.hidden.insert(key);
+    // The ranges of the chart's option controls.
     ChartSettings& s = workspace.settings;
-    s.xLabelCount = static_cast<std::int32_t>(config.ReadLong("XLabels", s.xLabelCount));
-    s.yLabelCount = static_cast<std::int32_t>(config.ReadLong("YLabels", s.yLabelCount));
-    s.lineWidth = static_cast<std::int32_t>(config.ReadLong("LineWidth", s.lineWidth));
-    s.dateLow = ReadNumber(config, "DateLow", s.dateLow);
-    s.dateHigh = ReadNumber(config, "DateHigh", s.dateHigh);
-    s.showDays = config.ReadBool("Days", s.showDays);
-    s.showSymbols = config.ReadBool("Symbols", s.showSymbols);
-    s.valueLow = ReadNumber(config, "ValueLow", s.valueLow);
-    s.valueHigh = ReadNumber(config, "ValueHigh", s.valueHigh);
+    s.xLabelCount = static_cast<std::int32_t>(ReadWhole(config, "XLabels", s.xLabelCount, 3, 100, notes));
+    s.yLabelCount = static_cast<std::int32_t>(ReadWhole(config, "YLabels", s.yLabelCount, 3, 100, notes));
+    s.lineWidth = static_cast<std::int32_t>(ReadWhole(config, "LineWidth", s.lineWidth, 1, 5, notes));
+    s.dateLow = ReadNumber(config, "DateLow", s.dateLow, IsDateLimit, notes);
+    s.dateHigh = ReadNumber(config, "DateHigh", s.dateHigh, IsDateLimit, notes);
+    if (s.dateLow > 0 && s.dateHigh > 0 && s.dateLow >= s.dateHigh)
+    {
+        Note(notes, "DateHigh", Number(s.dateHigh), "not after DateLow");
+        s.dateHigh = ChartSettings().dateHigh;
+    }
+    s.showDays = ReadFlag(config, "Days", s.showDays, notes);
+    s.showSymbols = ReadFlag(config, "Symbols", s.showSymbols, notes);
+    s.valueLow = ReadNumber(config, "ValueLow", s.valueLow, IsValueLimit, notes);
+    s.valueHigh = ReadNumber(config, "ValueHigh", s.valueHigh, IsValueLimit, notes);
     config.SetPath(oldPath);
+    if (dropped != nullptr)
+        *dropped = notes;
     return workspace;
 }

@@ -21,5 +21,8 @@ struct Workspace
 
 /// Keeps `workspace` for the database at `databasePath`, replacing what was kept for it.
 void SaveWorkspace(wxConfigBase& config, const std::string& databasePath, const Workspace& workspace);
-/// The workspace kept for the database at `databasePath`, if any.
-std::optional<Workspace> LoadWorkspace(wxConfigBase& config, const std::string& databasePath);
+/// The workspace kept for the database at `databasePath`, if any. Every value is checked
+/// against its range; one that is not a number, or out of range, is left at its default, and
+/// `dropped` (when given) gets a note "Name=value (why)" for it.
+std::optional<Workspace> LoadWorkspace(wxConfigBase& config, const std::string& databasePath,
+                                       std::vector<std::string>* dropped = nullptr);

@@ -160,3 +160,76 @@ TEST(FirstLookTest, TheHintNamesTheNextStep)
 }
 
 } // namespace
+
+namespace
+{
+
+// A damaged or hand-edited workspace: each bad value is left at its default with a note,
+// and the good values beside it still come back.
+TEST(WorkspaceRangeTest, EachBadValueIsDroppedWithANote)
+{
+    struct Case
+    {
+        const char* name;
+        const char* value;
+        const char* note; // empty: taken
+    };
+    const Case cases[] = {
+        {"EntryCount", "2000000000", "EntryCount=2000000000 (out of range)"},
+        {"EntryCount", "-1", "EntryCount=-1 (out of range)"},
+        {"HiddenCount", "99999999999999999999", "HiddenCount=99999999999999999999 (out of range)"},
+        {"XLabels", "1000000", "XLabels=1000000 (out of range)"},
+        {"XLabels", "2", "XLabels=2 (out of range)"},
+        {"YLabels", "7.5", "YLabels=7.5 (out of range)"},
+        {"YLabels", "100", ""},
+        {"LineWidth", "2147483647", "LineWidth=2147483647 (out of range)"},
+        {"LineWidth", "wide", "LineWidth=wide (not a number)"},
+        {"LineWidth", "5", ""},
+        {"DateLow", "nan", "DateLow=nan (not a number)"},
+        {"DateLow", "inf", "DateLow=inf (not a number)"},
+        {"DateLow", "1e300", "DateLow=1e300 (out of range)"},
+        {"DateLow", "2449900.5", ""},
+        {"DateHigh", "12", "DateHigh=12 (out of range)"},
+        {"DateHigh", "-1", ""},
+        {"Days", "7", "Days=7 (out of range)"},
+        {"ValueLow", "-1e308", "ValueLow=-1e308 (out of range)"},
+        {"ValueHigh", "NaN", "ValueHigh=NaN (not a number)"},
+        {"ValueHigh", "25", ""},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        test::WriteFile(dir.file("t.conf"), std::string("[Workspaces/%2Fa.clo]\nEntry1=DAILY_TEMPERATURE-|-TAM-|-A\n") +
+                                                "XLabels=5\n" + c.name + "=" + c.value + "\n");
+        wxFileConfig config("Tundravik", "Varnholt", dir.file("t.conf"), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        std::vector<std::string> notes;
+        const std::optional<Workspace> back = LoadWorkspace(config, "/a.clo", &notes);
+        ASSERT_TRUE(back);
+        if (*c.note == '\0')
+        {
+            EXPECT_TRUE(notes.empty()) << notes.front();
+        }
+        else
+        {
+            EXPECT_EQ(notes, std::vector<std::string>{c.note});
+            const ChartSettings defaults;
+            const ChartSettings& s = back->settings;
+            EXPECT_TRUE(s.yLabelCount == defaults.yLabelCount && s.lineWidth == defaults.lineWidth &&
+                        s.dateHigh == defaults.dateHigh && s.showDays == defaults.showDays &&
+                        s.valueHigh == defaults.valueHigh && s.valueLow == defaults.valueLow &&
+                        (s.dateLow == defaults.dateLow))
+                << "a bad value is left at its default";
+        }
+        if (std::string(c.name) != "XLabels")
+        {
+            EXPECT_EQ(back->settings.xLabelCount, 5) << "the good values beside it stay";
+        }
+        if (std::string(c.name) != "EntryCount")
+        {
+            EXPECT_TRUE(back->entries.empty()) << "no count, no entries";
+        }
+    }
+}
+
+} // namespace
