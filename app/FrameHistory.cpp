@@ -2,6 +2,7 @@
 #include "FrameCommon.h"
 
 #include "DataSources.h"
+#include "FilePath.h"
 #include "Workspace.h"
 #include "obFactory.h"
 #include "wxChartPanelGraph.h"
@@ -41,6 +42,10 @@ void TundravikFrame::KeepWorkspace()
     workspace.hidden = graphPanel->chartView->GetHiddenKeys();
     workspace.settings = graphPanel->chartView->chartSettings;
     SaveWorkspace(*config, databasePath, workspace);
+    // Into the shared file, in place of this database's part only.
+    std::string error;
+    if (!configPath.empty() && !UserConfig::KeepWorkspace(configPath, databasePath, workspace, error))
+        SetStatusText(FilePathText(error));
 }
 
 void TundravikFrame::RestoreWorkspace(const std::string& path)
