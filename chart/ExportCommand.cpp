@@ -278,7 +278,9 @@ bool OpenDatabase(const std::string& path, std::ostream& err)
     }
     if (obFactory::instance().open(path) == nullptr)
     {
-        err << kProgram << ": " << path << ": not a database, or it cannot be read\n";
+        const std::string& why = obFactory::instance().open_error();
+        err << kProgram << ": " << path << ": not a database, or it cannot be read" << (why.empty() ? "" : ": ") << why
+            << "\n";
         return false;
     }
     return true;

@@ -78,7 +78,7 @@ OutputFile::OutputFile(const std::string& target) : target_(target), replaced_(t
             Fail(refusal);
             return;
         }
-        if (access(replaced_.c_str(), W_OK) != 0)
+        if (faccessat(AT_FDCWD, replaced_.c_str(), W_OK, AT_EACCESS) != 0)
         {
             Fail(std::strerror(errno));
             return;

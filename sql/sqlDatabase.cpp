@@ -35,6 +35,11 @@ std::unique_ptr<sqlDatabase> sqlDatabase::open(const std::string& file_name, int
     case SQLITE_CORRUPT:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+    // A hot journal that cannot be rolled back (the file or its folder is read-only): every read
+    // fails, and the file would look empty.
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
         return nullptr;
     default:
         outcome = SQLITE_OK;

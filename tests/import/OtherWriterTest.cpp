@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +138,56 @@ TEST_F(OtherWriterTest, TwoImportersAtOnceEndWithTheUnion)
     for (const char* id : {"100", "200", "300"})
         EXPECT_EQ(Count(std::string("obTempDay_") + id), "56") << id;
     EXPECT_EQ(Query("SELECT count(*) FROM obStation"), (Rows{{"3"}}));
+}
+
+} // namespace
+
+namespace
+{
+
+// A program stopped mid-write leaves a hot journal; on a read-only medium it cannot be rolled
+// back, and the file must not look like an empty database.
+TEST_F(OtherWriterTest, AHotJournalOnAReadOnlyFolderIsToldNotShownEmpty)
+{
+    ASSERT_TRUE(Import(StationReport("100", Day("01.01.2010", "<TAM>1</TAM>"))));
+    obFactory::instance().close();
+    test::TempDir medium;
+    const std::string copy = medium.file("copy.clo");
+    {
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(database.c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA cache_size=1; BEGIN; CREATE TABLE filler (x); "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                               "INSERT INTO filler SELECT randomblob(200) FROM n; UPDATE obStation SET Name='X';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        // The files as a crash would leave them: the database part way and its journal.
+        test::WriteFile(copy, test::ReadFile(database));
+        test::WriteFile(copy + "-journal", test::ReadFile(database + "-journal"));
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+    }
+    ASSERT_NE(test::ReadFile(copy + "-journal"), "");
+    ASSERT_EQ(chmod(copy.c_str(), 0444), 0);
+    ASSERT_EQ(chmod((copy + "-journal").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(medium.path().c_str(), 0555), 0);
+    // Root writes anywhere; open it as nobody, as a user on a read-only medium would.
+    const bool root = geteuid() == 0;
+    if (root)
+    {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    const bool opened = obFactory::instance().open(copy) != nullptr;
+    const std::string why = obFactory::instance().open_error();
+    obFactory::instance().close();
+    if (root)
+    {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    chmod(medium.path().c_str(), 0700);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(why.rfind("It needs recovery: a program stopped while writing to it", 0), 0u) << why;
 }
 
 } // namespace
