@@ -308,3 +308,32 @@ TEST(ExportReadErrorTest, ADamagedTableIsToldAndNothingIsWritten)
 }
 
 } // namespace
+
+namespace
+{
+
+// A disk that fills up part way (here a file size limit): the exporter says so, exits 1, and
+// the file already there stays as it was, whatever the format.
+TEST_F(ExportCommandTest, AnExportThatCannotBeWrittenWholeLeavesTheOldFile)
+{
+    test::TempDir logs;
+    for (const char* format : {"--pdf", "--png", "--csv"})
+    {
+        SCOPED_TRACE(format);
+        const std::string target = out.file("kept");
+        test::WriteFile(target, "old");
+        // ulimit counts blocks of 512 bytes: one block, less than any of the files takes.
+        const std::string command = "ulimit -f 1; env -u DISPLAY -u WAYLAND_DISPLAY TZ=UTC0 " +
+                                    Quoted(TUNDRAVIK_EXPORT_EXE) + " " + Quoted(db.path()) + " --entry " +
+                                    Quoted(kDaily) + " " + Quoted(kMonthly) + " " + format + " " + Quoted(target) +
+                                    " 2>" + Quoted(logs.file("err"));
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+        EXPECT_NE(test::ReadFile(logs.file("err")).find("cannot write " + target + ": File too large"), std::string::npos)
+            << test::ReadFile(logs.file("err"));
+        EXPECT_EQ(test::ReadFile(target), "old");
+        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"kept"});
+    }
+}
+
+} // namespace
