@@ -37,6 +37,8 @@ bool CanCreateIn(const std::string& path)
 void TundravikFrame::LoadFileHistory()
 {
     fileHistory.Load(*config);
+    for (size_t i = 0; i < fileHistory.GetCount(); ++i)
+        recentAtStart.push_back(fileHistory.GetHistoryFile(i));
     fileHistory.UseMenu(fileMenu);
     fileHistory.AddFilesToMenu();
 }

@@ -2,6 +2,7 @@
 #include "FrameCommon.h"
 
 #include "DataSources.h"
+#include "FilePath.h"
 #include "Workspace.h"
 #include "obFactory.h"
 #include "wxChartPanelGraph.h"
@@ -41,11 +42,16 @@ void TundravikFrame::KeepWorkspace()
     workspace.hidden = graphPanel->chartView->GetHiddenKeys();
     workspace.settings = graphPanel->chartView->chartSettings;
     SaveWorkspace(*config, databasePath, workspace);
+    // Into the shared file, in place of this database's part only.
+    std::string error;
+    if (!configPath.empty() && !UserConfig::KeepWorkspace(configPath, databasePath, workspace, error))
+        SetStatusText(FilePathText(error));
 }
 
 void TundravikFrame::RestoreWorkspace(const std::string& path)
 {
-    const std::optional<Workspace> workspace = LoadWorkspace(*config, path);
+    std::vector<std::string> damaged;
+    const std::optional<Workspace> workspace = LoadWorkspace(*config, path, &damaged);
     if (!workspace)
         return;
     wxChartPanelGraph& view = *graphPanel->chartView;
@@ -60,6 +66,10 @@ void TundravikFrame::RestoreWorkspace(const std::string& path)
         if (DataSources::Get().Find(key) != nullptr)
             view.SetHidden(key, true);
     view.RebuildChart();
+    if (!damaged.empty())
+        SetStatusText(wxString::Format(_("Left out of the kept workspace, not readable: %s"),
+                                       wxString::FromUTF8(damaged.front())) +
+                      (damaged.size() > 1 ? wxString::Format(_(" and %zu more"), damaged.size() - 1) : wxString()));
     if (!dropped.empty())
     {
         wxString note = wxString::Format(_("Left out of the chart, no longer in this database: %s"),

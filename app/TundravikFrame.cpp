@@ -28,6 +28,8 @@
 #include <wx/artprov.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -69,7 +71,7 @@ namespace
 
 const int recentFileCount = 9;
 
-wxConfig* CreateUserConfig()
+std::string UserConfigPath()
 {
     // ~/.config/Tundravik.conf rather than a dot file in the home folder.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
@@ -78,14 +80,36 @@ wxConfig* CreateUserConfig()
     const wxString folder = wxStandardPaths::Get().GetUserConfigDir();
     if (!wxFileName::DirExists(folder))
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return new wxConfig("Tundravik", "Varnholt");
+    return wxFileConfig::GetLocalFileName("Tundravik").utf8_string();
+}
+
+// The name the last configuration that did not parse was kept aside as; empty when none was.
+std::string& KeptAside()
+{
+    static std::string name;
+    return name;
+}
+
+std::unique_ptr<wxConfig> ReadSharedConfig(const std::string& path)
+{
+    KeptAside() = UserConfig::SetAsideIfDamaged(path);
+    return std::unique_ptr<wxConfig>(UserConfig::Read(path).release());
 }
 
 } // namespace
 
-TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id)
-    : TundravikFrame(parent, id, std::unique_ptr<wxConfig>())
+TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id) : TundravikFrame(parent, id, UserConfigPath())
 {
+}
+
+TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id, const std::string& path)
+    : TundravikFrame(parent, id, ReadSharedConfig(path))
+{
+    configPath = path;
+    if (!KeptAside().empty())
+        SetStatusText(wxString::Format(_("The settings file could not be read; it was kept as %s and "
+                                         "the program starts with fresh settings"),
+                                       FilePathText(KeptAside())));
 }
 
 TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<wxConfig> givenConfig)
@@ -103,7 +127,7 @@ TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<
     BuildStatusBar();
     BuildToolBar();
     BindCommands();
-    config = givenConfig ? givenConfig.release() : CreateUserConfig();
+    config = givenConfig.release();
     LoadFileHistory();
     SetIcons(MakeAppIcons());
     BuildEditCommands();
@@ -114,7 +138,17 @@ TundravikFrame::~TundravikFrame()
 {
     DataSources::Get().RemoveListener(this);
     KeepWorkspace();
-    fileHistory.Save(*config);
+    std::string error;
+    if (configPath.empty())
+        fileHistory.Save(*config);
+    else
+    {
+        std::vector<wxString> recent;
+        for (size_t i = 0; i < fileHistory.GetCount(); ++i)
+            recent.push_back(fileHistory.GetHistoryFile(i));
+        if (!UserConfig::KeepRecentFiles(configPath, recentAtStart, recent, recentFileCount, error))
+            wxLogError("%s", FilePathText(error));
+    }
     delete config;
 }
 
@@ -311,6 +345,10 @@ void TundravikFrame::OnRegistryChanged(wxPaintEvent& event)
 {
     history.Observe(DataSources::Get().Sources());
     UpdateFirstLook();
+    // A station whose table could not be read whole is left out of the chart; say so.
+    const sqlDatabase* database = obFactory::instance().database();
+    for (const DataSources::ReadError& error : DataSources::Get().TakeReadErrors())
+        frame::ShowMessage(ToDisplay(error.Text()), database != nullptr ? database->file_name() : std::string());
     event.Skip();
 }
 

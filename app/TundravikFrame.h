@@ -29,6 +29,9 @@ public:
     TundravikFrame(wxWindow* parent, wxWindowID id);
     /// Keeps the recent-file list in `config` instead (tests hand in a file of their own).
     TundravikFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<wxConfig> config);
+    /// Keeps the recent-file list and the workspaces in the configuration file at `configPath`,
+    /// which other windows may share: this one writes only what it changed.
+    TundravikFrame(wxWindow* parent, wxWindowID id, const std::string& configPath);
     /// Writes the recent-file list to the configuration.
     ~TundravikFrame() override;
 
@@ -144,6 +147,10 @@ private:
     wxMenuItem* openDatabaseItem = nullptr;
     wxConfig* config = nullptr;
     wxFileHistory fileHistory;
+    /// The shared configuration file, empty for a configuration handed in whole.
+    std::string configPath;
+    /// The recent-file list as this window read it at start, newest first.
+    std::vector<wxString> recentAtStart;
 
     UndoHistory history;
     /// The current database's path, empty while none is open.

@@ -71,6 +71,17 @@ ImageSize ImageSize::ForPrint(const ImageSize& layout, double centimetres, doubl
     return print;
 }
 
+namespace
+{
+
+// cairo hands the file's bytes over piece by piece; a piece not written whole ends the drawing.
+cairo_status_t AppendToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    return static_cast<OutputFile*>(closure)->Append(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+} // namespace
+
 bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, const std::string& path,
                      std::string& error)
 {
@@ -92,20 +103,20 @@ bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, co
         cairo_surface_flush(surface.get());
         status = cairo_surface_status(surface.get());
         if (status == CAIRO_STATUS_SUCCESS)
-            status = cairo_surface_write_to_png(surface.get(), file.TemporaryPath().c_str());
+            status = cairo_surface_write_to_png_stream(surface.get(), AppendToFile, &file);
     }
     else
     {
         // A vector file's unit is the point; a layout pixel is 1/96 inch on paper.
         const double scale = kPointsPerInch / kScreenDpi;
-        const char* temporary = file.TemporaryPath().c_str();
         Surface surface(format == ImageFormat::Svg
-                            ? cairo_svg_surface_create(temporary, width * scale, height * scale)
-                            : cairo_pdf_surface_create(temporary, width * scale, height * scale));
+                            ? cairo_svg_surface_create_for_stream(AppendToFile, &file, width * scale, height * scale)
+                            : cairo_pdf_surface_create_for_stream(AppendToFile, &file, width * scale, height * scale));
         Draw(chart, surface.get(), scale, width, height);
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());
     }
+    // The file's own reason (a full disk) before cairo's "error while writing to output stream".
     if (status != CAIRO_STATUS_SUCCESS)
         file.Fail(cairo_status_to_string(status));
     else if (file.Commit())

@@ -6,6 +6,7 @@
 #include "StoredText.h"
 #include "obTimeSeries.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -31,11 +32,31 @@ char* FormatNumber(double value, char* buffer, std::size_t size)
 
 } // namespace
 
+bool ReadsAsFormula(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    switch (text[0])
+    {
+    case '=':
+    case '@':
+        return true;
+    case '+':
+    case '-':
+        // "-5" and "+.5" are numbers; "-OSLO" or "+A1" a formula.
+        return text.size() > 1 && !std::isdigit(static_cast<unsigned char>(text[1])) && text[1] != '.';
+    default:
+        return false;
+    }
+}
+
 std::string CsvField(const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+    const bool formula = ReadsAsFormula(text);
+    if (!formula && text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
-    std::string quoted = "\"";
+    // A spreadsheet takes a cell that starts with a quote mark as text.
+    std::string quoted = formula ? "\"'" : "\"";
     for (char c : text)
     {
         if (c == '"')

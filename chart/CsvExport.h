@@ -32,6 +32,10 @@ std::string CsvTable(const std::vector<const obTimeSeries*>& series, const DateW
 /// per series, rows by point index) of the points inside `window`, as UTF-8.
 std::string TabSeparatedTable(const std::vector<const obTimeSeries*>& series, const DateWindow& window);
 
-/// One field of a comma-separated file: quoted, with its quotes doubled, when it holds a
-/// comma, a quote or a line break.
+/// True for a text a spreadsheet would take as a formula: it starts with "=" or "@", or with
+/// "+" or "-" not followed by a digit or a point.
+bool ReadsAsFormula(const std::string& text);
+/// One text field of a comma-separated file: quoted, with its quotes doubled, when it holds a
+/// comma, a quote or a line break; a text that would read as a formula is quoted with a single
+/// quote mark in front, so that a spreadsheet shows it as text.
 std::string CsvField(const std::string& text);

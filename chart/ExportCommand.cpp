@@ -12,6 +12,7 @@
 #include "obTempDay.h"
 #include "obTempMon.h"
 #include "sqlDatabase.h"
+#include "sqlQuote.h"
 
 #include <cstdio>
 #include <optional>
@@ -77,11 +78,23 @@ struct UsageError
     std::string message;
 };
 
+// Digits only: sscanf alone would take signs and blanks ("-995-07-01", "+1995-7-01").
+bool AllDigits(const std::string& text, std::size_t from, std::size_t count)
+{
+    for (std::size_t k = from; k < from + count; ++k)
+        if (k >= text.size() || text[k] < '0' || text[k] > '9')
+            return false;
+    return true;
+}
+
 bool ParseDate(const std::string& text, int& year, int& month, int& day)
 {
-    char rest = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3)
+    if (text.size() != 10 || !AllDigits(text, 0, 4) || text[4] != '-' || !AllDigits(text, 5, 2) || text[7] != '-' ||
+        !AllDigits(text, 8, 2))
         return false;
+    year = std::stoi(text.substr(0, 4));
+    month = std::stoi(text.substr(5, 2));
+    day = std::stoi(text.substr(8, 2));
     static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1 || day > days[month - 1])
         return false;
@@ -91,11 +104,13 @@ bool ParseDate(const std::string& text, int& year, int& month, int& day)
 
 bool ParseSize(const std::string& text, ImageSize& size)
 {
-    int width = 0;
-    int height = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) != 2)
+    // Each side at most five digits, so that no number wraps round into the range.
+    const std::string::size_type x = text.find('x');
+    if (x == std::string::npos || x == 0 || x > 5 || text.size() - x - 1 == 0 || text.size() - x - 1 > 5 ||
+        !AllDigits(text, 0, x) || !AllDigits(text, x + 1, text.size() - x - 1))
         return false;
+    const int width = std::stoi(text.substr(0, x));
+    const int height = std::stoi(text.substr(x + 1));
     if (width < 16 || height < 16 || width > 20000 || height > 20000)
         return false;
     size.width = width;
@@ -181,6 +196,9 @@ Options ParseArguments(const std::vector<std::string>& arguments)
     for (const std::optional<std::string>& date : {options.from, options.to})
         if (date && !ParseDate(*date, year, month, day))
             throw UsageError{"a date is written YYYY-MM-DD, such as 1995-07-01, not " + *date};
+    // Both are written alike with four-digit years: the text order is the date order.
+    if (options.from && options.to && *options.from > *options.to)
+        throw UsageError{"--from " + *options.from + " is after --to " + *options.to};
     return options;
 }
 
@@ -217,6 +235,39 @@ std::string Utf8(const std::string& stored)
     return ToDisplay(stored).utf8_string();
 }
 
+/// Why an entry whose key the registry took gave no series: what the database lacks for it.
+std::string MissingValues(const DataSource& source)
+{
+    sqlDatabase* db = obFactory::instance().database();
+    std::vector<sqlRef> named;
+    obStation::select_where(db, "WHERE Name=" + sql_quote(source.station), named);
+    const bool monthly = source.kind == kMonthlyTemperature;
+    const std::string kind = monthly ? "monthly" : "daily";
+    std::string why;
+    if (named.empty())
+        why = "no station of this name";
+    else if (named.size() > 1)
+        why = std::to_string(named.size()) + " stations share this name";
+    else if (DataSources::ComponentCode(source.kind, source.component) < 0)
+        why = kind + " values have no " + source.component;
+    else if (!(monthly ? obTempMon(db, obStation(named.front()).values().stno).exists()
+                       : obTempDay(db, obStation(named.front()).values().stno).exists()))
+        why = "the station has no " + kind + " values";
+    else
+        why = "too few values of the station for it (a trend needs several years)";
+    return "has no values for this entry: " + why;
+}
+
+/// What the date window leaves of `series`: empty when it keeps a point.
+std::string MissingInWindow(const obTimeSeries& series, const DateWindow& window, const Options& options)
+{
+    for (const obPoint& point : series)
+        if (window.Contains(point.x))
+            return {};
+    return "has no values for this entry between " + options.from.value_or("the first value") + " and " +
+           options.to.value_or("the last value");
+}
+
 bool OpenDatabase(const std::string& path, std::ostream& err)
 {
     struct stat status;
@@ -227,7 +278,9 @@ bool OpenDatabase(const std::string& path, std::ostream& err)
     }
     if (obFactory::instance().open(path) == nullptr)
     {
-        err << kProgram << ": " << path << ": not a database, or it cannot be read\n";
+        const std::string& why = obFactory::instance().open_error();
+        err << kProgram << ": " << path << ": not a database, or it cannot be read" << (why.empty() ? "" : ": ") << why
+            << "\n";
         return false;
     }
     return true;
@@ -256,37 +309,47 @@ int Export(const Options& options, std::ostream& err)
     std::vector<const obTimeSeries*> series;
     for (const auto& one : registry.Series())
         series.push_back(one.get());
-    for (const std::string& key : keys)
-    {
-        bool found = false;
-        for (const obTimeSeries* one : series)
-            found = found || one->key() == key;
-        if (!found)
-        {
-            // An index says what it lacks: values, or a base period that gives thresholds.
-            const DataSource source = *DataSource::FromKey(key);
-            const std::string why = IndexRefusal(source, registry.StationValues(source));
-            if (!why.empty())
-                err << kProgram << ": " << Utf8(key) << ": " << Utf8(why) << "\n";
-            else
-                err << kProgram << ": " << Utf8(key) << ": " << options.database
-                    << " has no values for this entry (no such station, or no table of that kind)\n";
-            return 1;
-        }
-    }
+    // A table cut short by a read error is neither drawn nor written.
+    const std::vector<DataSources::ReadError> broken = registry.TakeReadErrors();
+    for (const DataSources::ReadError& error : broken)
+        err << kProgram << ": " << options.database << ": " << Utf8(error.Text()) << "\n";
+    if (!broken.empty())
+        return 1;
 
     ChartSettings settings;
     if (options.from)
         settings.dateLow = JulianDayOf(*options.from);
     if (options.to)
         settings.dateHigh = JulianDayOf(*options.to);
+    const DateWindow window{settings.dateLow, settings.dateHigh};
+    // One rule for every entry that gives nothing to show: say what is missing, exit 1.
+    for (const std::string& key : keys)
+    {
+        const obTimeSeries* found = nullptr;
+        for (const obTimeSeries* one : series)
+            found = one->key() == key ? one : found;
+        std::string missing;
+        if (found != nullptr)
+            missing = MissingInWindow(*found, window, options);
+        else
+        {
+            // An index says what it lacks: values, or a base period that gives thresholds.
+            const DataSource source = *DataSource::FromKey(key);
+            const std::string refusal = IndexRefusal(source, registry.StationValues(source));
+            missing = refusal.empty() ? MissingValues(source) : "cannot give this index: " + refusal;
+        }
+        if (!missing.empty())
+        {
+            err << kProgram << ": " << Utf8(key) << ": " << options.database << " " << missing << "\n";
+            return 1;
+        }
+    }
 
     std::string error;
     bool written = false;
     if (options.output == Output::Csv)
     {
-        written = WriteWholeFile(options.outputPath, CsvTable(series, DateWindow{settings.dateLow, settings.dateHigh}),
-                                 error);
+        written = WriteWholeFile(options.outputPath, CsvTable(series, window), error);
     }
     else
     {

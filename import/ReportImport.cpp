@@ -3,6 +3,31 @@
 #include "wxImportXml.h"
 
 #include <exception>
+#include <sqlite3.h>
+
+#include "sqlDatabase.h"
+
+std::string StoreFailureText(int result)
+{
+    const std::string reason = sqlite3_errstr(result);
+    const std::string lost = ": nothing of the station in hand was stored; the stations before it are in the database.";
+    switch (result & 0xff)
+    {
+    case SQLITE_FULL:
+        return "The disk is full" + lost;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "Another program is writing to the database (" + reason + ")" + lost;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return "The database cannot be written (" + reason + ")" + lost;
+    case SQLITE_IOERR:
+        return "The disk could not be written (" + reason + ")" + lost;
+    default:
+        return "The database refused the station (" + reason + ")" + lost;
+    }
+}
 
 std::string ReportOutcome::SummaryText(const std::string& path) const
 {
@@ -29,8 +54,9 @@ ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, Impor
     catch (const std::exception& failure)
     {
         // A BEGIN or COMMIT the database refused (locked, read-only, full): what was
-        // committed before stays in the file.
-        outcome.failure = failure.what();
+        // committed before stays in the file. Told in the user's words, from the code.
+        const int result = database != nullptr ? database->last_result() : SQLITE_OK;
+        outcome.failure = result != SQLITE_OK ? StoreFailureText(result) : failure.what();
     }
     outcome.stopped = importer.WasStopped();
     outcome.readError = importer.GetReadError();

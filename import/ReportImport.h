@@ -27,6 +27,10 @@ struct ReportOutcome
     std::string StoppedText(const std::string& path) const;
 };
 
+/// Why a station's transaction could not be started or committed, for SQLite's `result`, in
+/// the user's words: what happened and that the station in hand was not stored.
+std::string StoreFailureText(int result);
+
 /// Imports the report at `path` (`position` of a run) into `database`, telling `progress`
 /// (may be null) how far it got.
 ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, ImportProgress* progress,

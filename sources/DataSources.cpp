@@ -115,6 +115,12 @@ DataSources::DatabaseState DataSources::StateOf(sqlDatabase* database)
         state.database = database;
         state.file = database->file_name();
         state.changes = sqlite3_total_changes64(database->handle());
+        // Commits of other programs (another importer, the command line) since the last look.
+        sqlite3_stmt* version = nullptr;
+        if (sqlite3_prepare_v2(database->handle(), "PRAGMA data_version;", -1, &version, nullptr) == SQLITE_OK &&
+            sqlite3_step(version) == SQLITE_ROW)
+            state.otherChanges = sqlite3_column_int64(version, 0);
+        sqlite3_finalize(version);
     }
     return state;
 }
@@ -130,6 +136,7 @@ std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& sou
     sqlDatabase* db = obFactory::instance().database();
     const int code = ComponentCode(source.kind, source.component);
     sqlRef ref;
+    db->set_last_result(SQLITE_OK);
     if (code >= 0 && obStation::find_by_name(db, source.station, ref))
     {
         const int stno = obStation(ref).values().stno;
@@ -139,6 +146,13 @@ std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& sou
                               : obTempDay::read_series(db, stno, -1.0, -1.0, code, *series);
         if (!read)
             series.reset();
+    }
+    if (db->last_result() != SQLITE_OK)
+    {
+        // A read that stopped on an error gave only part of the table, or none: nothing of it is
+        // shown, and it is not kept, so that the next look reads (and tells) again.
+        readErrors_.push_back(ReadError{source.station, sqlDatabase::result_text(db->last_result())});
+        return nullptr;
     }
     raw_.emplace(key, series);
     return series;
@@ -150,8 +164,16 @@ ComponentValues DataSources::StationValues(const DataSource& source)
     { return RawSeries(DataSource(source.kind, component, source.station)); };
 }
 
+std::string DataSources::ReadError::Text() const
+{
+    return "The values of station " + station + " could not be read: " + reason +
+           ". The database file is damaged or the disk failed; nothing of this station is shown. "
+           "Make a copy of the file and check it before importing into it again.";
+}
+
 void DataSources::Recompute()
 {
+    readErrors_.clear();
     sqlDatabase* db = obFactory::instance().database();
     const DatabaseState state = StateOf(db);
     std::map<std::string, std::unique_ptr<obTimeSeries>> computed;

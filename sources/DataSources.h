@@ -53,6 +53,20 @@ public:
     /// changes (another file, or rows written through this connection) or Clear. Without an open
     /// database it only drops the series and tells no one.
     void Recompute();
+    /// A station whose values could not be read whole (a damaged page, an I/O error): its
+    /// series is left out rather than drawn or written cut short.
+    struct ReadError
+    {
+        std::string station; ///< stored bytes
+        std::string reason;  ///< SQLite's text, such as "database disk image is malformed"
+        /// "The values of station X could not be read: <reason>. <what it says of the file>" in
+        /// stored bytes.
+        std::string Text() const;
+    };
+    /// The read errors of the last Recompute, taken once: the next call gives none until a
+    /// read fails again.
+    std::vector<ReadError> TakeReadErrors() { return std::move(readErrors_); }
+
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
 
@@ -85,9 +99,11 @@ private:
         const void* database = nullptr;
         std::string file;
         long long changes = -1;
+        long long otherChanges = -1;
         bool operator==(const DatabaseState& other) const
         {
-            return database == other.database && file == other.file && changes == other.changes;
+            return database == other.database && file == other.file && changes == other.changes &&
+                   otherChanges == other.otherChanges;
         }
     };
     static DatabaseState StateOf(sqlDatabase* database);
@@ -98,4 +114,5 @@ private:
     /// Raw series by the key of the plain entry they were read for.
     std::map<std::string, std::shared_ptr<const obTimeSeries>> raw_;
     DatabaseState readFrom_;
+    std::vector<ReadError> readErrors_;
 };

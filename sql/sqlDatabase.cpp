@@ -5,7 +5,6 @@
 #include "sqlRow.h"
 #include "sqlTable.h"
 
-#include <set>
 #include <sqlite3.h>
 #include <vector>
 
@@ -36,6 +35,11 @@ std::unique_ptr<sqlDatabase> sqlDatabase::open(const std::string& file_name, int
     case SQLITE_CORRUPT:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+    // A hot journal that cannot be rolled back (the file or its folder is read-only): every read
+    // fails, and the file would look empty.
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
         return nullptr;
     default:
         outcome = SQLITE_OK;
@@ -63,11 +67,44 @@ sqlDatabase::~sqlDatabase()
 int sqlDatabase::load_tables()
 {
     clear_tables();
-    std::vector<std::string> names;
+    return refresh_tables();
+}
+
+namespace
+{
+
+// The schema cookie, which every change of the file's tables by any connection moves on;
+// -1 when it cannot be read.
+long long schema_version(sqlDatabase* database)
+{
+    sqlPrepared query(database, "PRAGMA schema_version;", sqlPrepared::KEEP);
+    if (query.get() == nullptr || sqlite3_step(query.get()) != SQLITE_ROW)
+    {
+        return -1;
+    }
+    const long long version = sqlite3_column_int64(query.get(), 0);
+    sqlite3_reset(query.get());
+    return version;
+}
+
+} // namespace
+
+int sqlDatabase::refresh_tables()
+{
+    const long long version = schema_version(this);
+    if (version < 0)
+    {
+        const int result = sqlite3_extended_errcode(handle_);
+        return result != SQLITE_OK ? result : SQLITE_ERROR;
+    }
+    if (version == schema_version_)
+    {
+        return SQLITE_OK;
+    }
+    std::map<std::string, std::string> present;
     int result = SQLITE_OK;
     {
-        sqlPrepared query(this, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;",
-                          sqlPrepared::ONCE);
+        sqlPrepared query(this, "SELECT name, sql FROM sqlite_master WHERE type='table';", sqlPrepared::ONCE);
         if (query.get() == nullptr)
         {
             return query.result();
@@ -75,40 +112,50 @@ int sqlDatabase::load_tables()
         while ((result = sqlite3_step(query.get())) == SQLITE_ROW)
         {
             const unsigned char* name = sqlite3_column_text(query.get(), 0);
-            names.emplace_back(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+            const unsigned char* sql = sqlite3_column_text(query.get(), 1);
+            present[name != nullptr ? reinterpret_cast<const char*>(name) : ""] =
+                sql != nullptr ? reinterpret_cast<const char*>(sql) : "";
         }
     }
-    for (const auto& name : names)
+    if (result != SQLITE_DONE)
     {
-        tables_[name] = std::make_unique<sqlTable>(this, name);
-    }
-    return result == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(handle_);
-}
-
-void sqlDatabase::forget_missing_tables()
-{
-    std::set<std::string> present;
-    {
-        sqlPrepared query(this, "SELECT name FROM sqlite_master WHERE type='table';", sqlPrepared::ONCE);
-        if (query.get() == nullptr)
-        {
-            return;
-        }
-        while (sqlite3_step(query.get()) == SQLITE_ROW)
-        {
-            const unsigned char* name = sqlite3_column_text(query.get(), 0);
-            present.emplace(name != nullptr ? reinterpret_cast<const char*>(name) : "");
-        }
+        // A half-read list would make tables look missing: the registry stays as it was.
+        return sqlite3_extended_errcode(handle_);
     }
     for (auto table = tables_.begin(); table != tables_.end();)
     {
         table = present.count(table->first) != 0 ? std::next(table) : tables_.erase(table);
     }
+    for (const auto& [name, sql] : present)
+    {
+        auto& known = tables_[name];
+        auto& known_sql = table_sql_[name];
+        if (known == nullptr || known_sql != sql)
+        {
+            known = std::make_unique<sqlTable>(this, name);
+            known_sql = sql;
+        }
+    }
+    for (auto text = table_sql_.begin(); text != table_sql_.end();)
+    {
+        text = present.count(text->first) != 0 ? std::next(text) : table_sql_.erase(text);
+    }
+    schema_version_ = version;
+    return SQLITE_OK;
+}
+
+void sqlDatabase::forget_missing_tables()
+{
+    // The schema cookie goes back with a ROLLBACK as well: read the list whatever it says.
+    schema_version_ = -1;
+    refresh_tables();
 }
 
 void sqlDatabase::clear_tables()
 {
     tables_.clear();
+    table_sql_.clear();
+    schema_version_ = -1;
 }
 
 void sqlDatabase::clear_statements()
@@ -139,6 +186,28 @@ sqlTable* sqlDatabase::create_table(const std::string& name, const sqlRow& colum
     }
     auto& table = tables_[name];
     table = std::make_unique<sqlTable>(this, name);
+    // The text as the file holds it, so that the next refresh keeps this object for the table.
+    std::string& sql = table_sql_[name];
+    sql.clear();
+    {
+        sqlPrepared query(this, "SELECT sql FROM sqlite_master WHERE type='table' AND name=?;", sqlPrepared::KEEP);
+        if (query.get() != nullptr)
+        {
+            sqlite3_bind_text(query.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+            if (sqlite3_step(query.get()) == SQLITE_ROW && sqlite3_column_text(query.get(), 0) != nullptr)
+            {
+                sql = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+            }
+            sqlite3_reset(query.get());
+        }
+    }
+    // When the cookie moved on by just this CREATE, the registry still matches the file and the
+    // next refresh need not read the list again (an import creates a table per station).
+    const long long version = schema_version(this);
+    if (schema_version_ >= 0 && version == schema_version_ + 1)
+    {
+        schema_version_ = version;
+    }
     return table.get();
 }
 

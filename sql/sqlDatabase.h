@@ -42,6 +42,11 @@ public:
     /// Forgets the registered tables the file does not hold (any more): a ROLLBACK undoes the
     /// CREATE TABLE of a table registered in its transaction.
     void forget_missing_tables();
+    /// Brings the registry in line with the file as it is now, when its schema changed since the
+    /// registry was read (another connection created or dropped tables): new tables are
+    /// registered, gone ones forgotten, redefined ones read anew; the others keep their objects.
+    /// Run inside a transaction, it reads the state the transaction sees. SQLite's result code.
+    int refresh_tables();
 
     /// SQLite's extended result code of the last step the layer ran on this connection:
     /// 0 after a success, the failing call's code otherwise.
@@ -71,6 +76,10 @@ private:
     sqlite3* handle_ = nullptr;
     std::string file_name_;
     Tables tables_;
+    // The CREATE text of each registered table as the file held it when it was registered
+    // (empty for one this connection created), and the schema cookie the registry matches.
+    std::map<std::string, std::string> table_sql_;
+    long long schema_version_ = -1;
     // Prepared statements kept by SQL text, so that a statement run once per row is compiled once.
     std::unordered_map<std::string, CachedStatement> statements_;
     int last_result_ = 0;

@@ -11,6 +11,9 @@ sqlReadTransaction::sqlReadTransaction(sqlDatabase* database)
         sqlite3_exec(database->handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
     {
         database_ = database;
+        // The first read fixes what the transaction sees; the registry follows it, so that a
+        // table another program made since the last look is read rather than taken for missing.
+        database_->refresh_tables();
     }
 }
 

@@ -52,9 +52,22 @@ void sqlTransaction::begin_transaction()
         return;
     }
     sqlite3* handle = database_->handle();
-    if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The write lock first (waiting the busy timeout for another writer), then the table list
+    // as the file is now: a table another program created since the last look is written into,
+    // not created again or taken for missing.
+    int result = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK)
     {
-        database_->set_last_result(sqlite3_extended_errcode(handle));
+        result = database_->refresh_tables();
+        if (result != SQLITE_OK)
+        {
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    if (result != SQLITE_OK)
+    {
+        database_->set_last_result(sqlite3_extended_errcode(handle) != SQLITE_OK ? sqlite3_extended_errcode(handle)
+                                                                                  : result);
         throw std::runtime_error(std::string("FATAL (sqlTransaction::begin_transaction): ") +
                                  sqlite3_errmsg(handle));
     }

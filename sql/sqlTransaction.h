@@ -2,7 +2,8 @@
 
 class sqlDatabase;
 
-/// Wraps a batch of writes in BEGIN / COMMIT. Both throw std::runtime_error on failure:
+/// Wraps a batch of writes in BEGIN IMMEDIATE / COMMIT; at the start, holding the write lock,
+/// it brings the database's table registry up to date with the file. Both throw std::runtime_error on failure:
 /// BEGIN from the constructor, COMMIT from the destructor. While the stack is unwinding
 /// from another exception the destructor still commits but keeps a failure to itself,
 /// since a second exception would end the program.

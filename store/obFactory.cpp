@@ -8,9 +8,13 @@
 #include "sqlRow.h"
 #include "sqlTable.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -102,6 +106,20 @@ sqlDatabase* obFactory::open(const std::string& file_name)
     {
         if ((result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED)
             open_error_ = "Another program is writing to it (" + sqlDatabase::result_text(result) + ").";
+        else if ((result & 0xff) == SQLITE_CANTOPEN && access(file_name.c_str(), F_OK) != 0)
+        {
+            // A new file: say why its folder does not take it (read-only file system, no right).
+            const std::string::size_type slash = file_name.rfind('/');
+            const std::string folder = slash == std::string::npos ? "." : file_name.substr(0, std::max<std::size_t>(slash, 1));
+            open_error_ = "The file cannot be created (" +
+                          std::string(faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 ? std::strerror(errno)
+                                                                       : sqlDatabase::result_text(result)) +
+                          ").";
+        }
+        else if (result == SQLITE_READONLY_ROLLBACK || (result & 0xff) == SQLITE_READONLY)
+            open_error_ = "It needs recovery: a program stopped while writing to it, and its journal must be "
+                          "rolled back, which cannot be done on a read-only disk or folder. Copy the file "
+                          "together with its -journal file to a place that can be written, and open the copy.";
         return nullptr;
     }
     // Writes into a table of the same name but other columns would all be refused, and an

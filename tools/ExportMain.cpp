@@ -11,9 +11,12 @@
 
 int main(int argc, char** argv)
 {
+    // The arguments stay the bytes the file system knows the files by. The library is given
+    // none of them: it would turn them into text and warn about any that is not valid there.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    int libraryArguments = 1;
     // The library without its windows: no application object, so GTK is never started.
-    wxInitializer initializer(argc, argv);
+    wxInitializer initializer(libraryArguments, argv);
     if (!initializer.IsOk())
     {
         std::cerr << "tundravik-export: cannot initialise the wxWidgets library\n";

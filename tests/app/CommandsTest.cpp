@@ -471,9 +471,13 @@ TEST_F(CommandsTest, AnImportTheDatabaseRefusesIsShownAndTheProgramGoesOn)
 {
     const WriteFailure failures[] = {
         {"COMMIT refused by another program's lock",
-         "FATAL (sqlTransaction::end_transaction): database is locked", HoldReadLock},
+         "Another program is writing to the database (database is locked): nothing of the station in hand was "
+         "stored; the stations before it are in the database.",
+         HoldReadLock},
         {"writes refused by another program's lock",
-         "Could not import XML, Writing station 18700 failed: database is locked.", HoldWriteLock},
+         "Another program is writing to the database (database is locked): nothing of the station in hand was "
+         "stored; the stations before it are in the database.",
+         HoldWriteLock},
         {"database full",
          "Could not import XML, Writing the daily values of station 18700 failed: database or disk is full.",
          LimitPages},
@@ -569,6 +573,39 @@ TEST_F(StartTest, ADatabaseNamedAtStartOpensAsOpenDatabaseWould)
     EXPECT_EQ(frame->GetTitle(), startTitle);
     EXPECT_EQ(obFactory::instance().database(), nullptr);
     Close(frame);
+}
+
+} // namespace
+
+namespace
+{
+
+// A damaged page in a station's value table: the window says which station cannot be read
+// and draws nothing of it, rather than the part before the damage.
+TEST_F(CommandsTest, AStationWhoseTableCannotBeReadIsToldAndNotDrawn)
+{
+    const std::string database = ImportedDatabase("damaged.clo");
+    const std::string name = QueryValue(database, "SELECT Name FROM obStation WHERE Stno=18700");
+    const long root = std::stol(QueryValue(database, "SELECT rootpage FROM sqlite_master WHERE name='obTempDay_18700'"));
+    const long size = std::stol(QueryValue(database, "PRAGMA page_size"));
+    frame->CreateDatabase(dir.file("elsewhere.clo"));
+    std::string bytes = test::ReadFile(database);
+    bytes.replace((root - 1) * size, size, std::string(size, '\xff'));
+    test::WriteFile(database, bytes);
+    frame->OpenDatabase(database);
+    ASSERT_NE(obFactory::instance().database(), nullptr);
+
+    wxTEST_DIALOG(
+        {
+            DataSources::Get().Add(kDailyTemperature, "TAM", {name});
+            test::PumpEvents();
+        },
+        ExpectMessage("The values of station " + name +
+                          " could not be read: database disk image is malformed. The database file is damaged or "
+                          "the disk failed; nothing of this station is shown. Make a copy of the file and check it "
+                          "before importing into it again.",
+                      database));
+    EXPECT_EQ(DataSources::Get().SeriesCount(), 0u);
 }
 
 } // namespace

@@ -343,6 +343,52 @@ TEST_F(MainWindowTest, ShortListLeavesTheRemainingEntriesEmpty)
               std::vector<std::string>({Database(2), Database(1), "", "", "", "", "", "", ""}));
 }
 
+// Two windows on one configuration file, as two running programs have it: the one that quits
+// last keeps what the other wrote, recent files and workspaces alike.
+TEST_F(MainWindowTest, TwoWindowsSharingTheConfigurationBothKeepTheirWork)
+{
+    test::WriteFile(configPath, "file1=" + Database(9) + "\n[Workspaces/kept]\nEntryCount=1\nEntry1=A\n");
+    Frame* first = new Frame(nullptr, -1, configPath);
+    Frame* second = new Frame(nullptr, -1, configPath);
+    first->CreateDatabase(Database(1));
+    second->CreateDatabase(Database(2));
+    second->GetFileHistory().AddFileToHistory(Database(3));
+    CloseFrame(first);
+    CloseFrame(second);
+    const std::string none = "<missing>";
+    EXPECT_EQ(SavedRecentFiles(),
+              std::vector<std::string>({Database(3), Database(2), Database(1), Database(9), none, none, none, none, none}));
+    wxFileConfig saved("Tundravik", "Varnholt", configPath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_TRUE(saved.HasGroup("/Workspaces/kept")) << test::ReadFile(configPath);
+    EXPECT_EQ(saved.Read("/Workspaces/kept/Entry1", ""), "A");
+    for (int k : {1, 2})
+    {
+        wxString group;
+        long cookie = 0;
+        bool found = false;
+        saved.SetPath("/Workspaces");
+        for (bool more = saved.GetFirstGroup(group, cookie); more; more = saved.GetNextGroup(group, cookie))
+            found = found || group.EndsWith("db" + std::to_string(k) + ".clo");
+        saved.SetPath("/");
+        EXPECT_TRUE(found) << "the workspace of database " << k << "\n" << test::ReadFile(configPath);
+    }
+}
+
+// A configuration that no longer parses is kept aside, and the window starts clean.
+TEST_F(MainWindowTest, AConfigurationThatDoesNotParseIsKeptAside)
+{
+    test::WriteFile(configPath, "file1=" + Database(1) + "\n=\n");
+    Frame* frame = new Frame(nullptr, -1, configPath);
+    EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
+    EXPECT_NE(frame->GetStatusBar()->GetStatusText().Find("kept as"), wxNOT_FOUND);
+    CloseFrame(frame);
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("tundravik.conf.damaged-", 0) == 0)
+            aside += test::ReadFile(entry.path().string()) == "file1=" + Database(1) + "\n=\n" ? 1 : 0;
+    EXPECT_EQ(aside, 1);
+}
+
 TEST_F(MainWindowTest, UserConfigurationGoesToTheXdgFolderEvenWhenItIsMissing)
 {
     const std::string configHome = test::FakeHome() + "/.config";

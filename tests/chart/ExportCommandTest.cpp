@@ -171,9 +171,10 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         {{out.file("notes.txt"), "--entry", kDaily, "--csv", csv}, 1, "notes.txt: not a database"},
         {{db.path(), "--entry", "OSLO", "--csv", csv}, 1, "OSLO: not an entry key"},
         {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM", "--csv", csv}, 1, "not an entry key"},
-        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAMA-|-OSLO", "--csv", csv}, 1, "has no values"},
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAMA-|-OSLO", "--csv", csv}, 1,
+         "has no values for this entry: daily values have no TAMA"},
         {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-BERGEN", "--csv", csv}, 1,
-         "DAILY_TEMPERATURE-|-TAM-|-BERGEN: " + db.path() + " has no values for this entry"},
+         "DAILY_TEMPERATURE-|-TAM-|-BERGEN: " + db.path() + " has no values for this entry: no station of this name"},
         {{db.path(), "--entry", kDaily, "DAILY_TEMPERATURE-|-TAM-|-EMPTY", "--csv", csv}, 1,
          "DAILY_TEMPERATURE-|-TAM-|-EMPTY: "},
         {{db.path(), "--entry", kDaily, "--csv", out.file("no/such/folder.csv")}, 1,
@@ -182,6 +183,26 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         {{db.path(), "--entry", kDaily, "--png", out.file("no/such/folder.png")}, 1, "cannot write "},
         {{db.path(), "--entry", kDaily, "--svg", out.file("no/such/folder.svg")}, 1, "cannot write "},
         {{db.path(), "--entry", kDaily, "--pdf", out.path()}, 1, "cannot write " + out.path() + ": "},
+        // Numbers that would wrap round, signs, dates the wrong way round.
+        {{db.path(), "--entry", kDaily, "--png", csv, "--size", "4294968256x600"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--png", csv, "--size", "+960x600"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--png", csv, "--size", "20001x600"}, 2, "--size wants WIDTHxHEIGHT"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "-995-07-01"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--to", "+995-07-01"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--to", " 995-07-01"}, 2, "YYYY-MM-DD"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "2000-02-01", "--to", "2000-01-31"}, 2,
+         "--from 2000-02-01 is after --to 2000-01-31"},
+        // Every entry that gives nothing says what is missing.
+        {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-OSLO-|-ANNUAL-|-TREND", "--csv", csv}, 1,
+         "has no values for this entry: too few values of the station for it"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "2010-01-01"}, 1,
+         "has no values for this entry between 2010-01-01 and the last value"},
+        {{db.path(), "--entry", "MONTHLY_TEMPERATURE-|-TAM-|-OSLO", "--csv", csv}, 1,
+         "has no values for this entry: the station has no monthly values"},
+        // Outputs that must not be replaced.
+        {{db.path(), "--entry", kDaily, "--csv", db.path()}, 1, "it is the open climate database"},
+        {{db.path(), "--entry", kDaily, "--pdf", db.path()}, 1, "it is the open climate database"},
+        {{db.path(), "--entry", kDaily, "--csv", "/dev/null"}, 1, "it is not a plain file"},
     };
     for (const Case& c : cases)
     {
@@ -270,6 +291,70 @@ TEST_F(ExportCommandTest, HelpAndVersionNeedNothingElse)
     const Outcome version = Export(out, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tundravik-export V1.1-04\n");
+}
+
+} // namespace
+
+namespace
+{
+
+// A value table with a damaged page in the middle: the read stops there with an error, and
+// the exporter says so and writes nothing, rather than the part before the page.
+TEST(ExportReadErrorTest, ADamagedTableIsToldAndNothingIsWritten)
+{
+    test::ScopedTimeZone zone("UTC0");
+    test::ClimateDatabase db;
+    db.AddStation(1, "OSLO", "OSLO");
+    db.AddDays(1, 6000, 5.0);
+    obFactory::instance().close();
+    std::string bytes = test::ReadFile(db.path());
+    const std::size_t page = 4096;
+    ASSERT_GT(bytes.size(), 20 * page);
+    // A leaf page of the value table, well past the station table at the start of the file.
+    const std::size_t damaged = (bytes.size() / page / 2) * page;
+    bytes.replace(damaged, page, std::string(page, '\xff'));
+    test::WriteFile(db.path(), bytes);
+
+    test::TempDir out;
+    for (const char* format : {"--csv", "--pdf"})
+    {
+        const Outcome run = Export(out, {db.path(), "--entry", kDaily, format, out.file("t")});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("The values of station OSLO could not be read: database disk image is malformed. "
+                               "The database file is damaged or the disk failed"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{}) << format;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A disk that fills up part way (here a file size limit): the exporter says so, exits 1, and
+// the file already there stays as it was, whatever the format.
+TEST_F(ExportCommandTest, AnExportThatCannotBeWrittenWholeLeavesTheOldFile)
+{
+    test::TempDir logs;
+    for (const char* format : {"--pdf", "--png", "--csv"})
+    {
+        SCOPED_TRACE(format);
+        const std::string target = out.file("kept");
+        test::WriteFile(target, "old");
+        // ulimit counts blocks of 512 bytes: one block, less than any of the files takes.
+        const std::string command = "ulimit -f 1; env -u DISPLAY -u WAYLAND_DISPLAY TZ=UTC0 " +
+                                    Quoted(TUNDRAVIK_EXPORT_EXE) + " " + Quoted(db.path()) + " --entry " +
+                                    Quoted(kDaily) + " " + Quoted(kMonthly) + " " + format + " " + Quoted(target) +
+                                    " 2>" + Quoted(logs.file("err"));
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+        EXPECT_NE(test::ReadFile(logs.file("err")).find("cannot write " + target + ": File too large"), std::string::npos)
+            << test::ReadFile(logs.file("err"));
+        EXPECT_EQ(test::ReadFile(target), "old");
+        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"kept"});
+    }
 }
 
 } // namespace

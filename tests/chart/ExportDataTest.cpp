@@ -15,7 +15,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -178,6 +181,32 @@ TEST(CsvExportTest, NamesAreUtf8FieldsQuotedWhereNeeded)
         EXPECT_EQ(CsvField(text), expected) << text;
 }
 
+TEST(CsvExportTest, TextsThatReadAsFormulasStayText)
+{
+    const std::pair<std::string, std::string> fields[] = {
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+SUM(A1)", "\"'+SUM(A1)\""},
+        {"-OSLO", "\"'-OSLO\""},
+        {"@CMD", "\"'@CMD\""},
+        {"=1+1", "\"'=1+1\""},
+        {"-|-ANNUAL", "\"'-|-ANNUAL\""},
+        {"=,x", "\"'=,x\""},
+        // Numbers and texts with the signs elsewhere are left as they are.
+        {"-5", "-5"},
+        {"+.5", "+.5"},
+        {"-", "-"},
+        {"OSLO-|-ANNUAL", "OSLO-|-ANNUAL"},
+        {"A=B", "A=B"},
+    };
+    for (const auto& [text, expected] : fields)
+        EXPECT_EQ(CsvField(text), expected) << text;
+
+    // The header is quoted; the numbers of the rows are not.
+    test::ScopedTimeZone zone(kCentralEurope);
+    obTimeSeries formula = Series("=CMD: DAILY_TEMPERATURE--TAM", {{Day(2000, 1, 1), -1.5}});
+    EXPECT_EQ(CsvTable({&formula}, {}), "date,\"'=CMD: DAILY_TEMPERATURE--TAM\"\r\n2000-01-01,-1.5\r\n");
+}
+
 TEST(CsvExportTest, NumbersKeepTheirDecimalPointUnderAnyLocale)
 {
     test::ScopedTimeZone zone(kCentralEurope);
@@ -258,6 +287,92 @@ TEST(OutputFileTest, NewFilesGetTheUsualPermissions)
     struct stat status;
     ASSERT_EQ(stat(dir.file("t.csv").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+// What an existing target is, and what the export does with it: replaced keeping its
+// permissions, or refused with a reason and left as it was.
+TEST(OutputFileTest, ExistingTargetsAreReplacedOnlyWhenTheyMayBe)
+{
+    test::TempDir dir;
+    const mode_t previous = umask(022);
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> make; // makes the target, returns its path
+        std::string reason;                // empty: replaced
+        mode_t mode;                       // the replaced file's permissions
+    };
+    const Case cases[] = {
+        {"private file", [&] { test::WriteFile(dir.file("private"), "old"); chmod(dir.file("private").c_str(), 0600);
+                               return dir.file("private"); }, "", 0600},
+        {"group-writable file", [&] { test::WriteFile(dir.file("shared"), "old"); chmod(dir.file("shared").c_str(), 0664);
+                                      return dir.file("shared"); }, "", 0664},
+        {"read-only file", [&] { test::WriteFile(dir.file("ro"), "old"); chmod(dir.file("ro").c_str(), 0444);
+                                 return dir.file("ro"); }, "the file is read-only", 0},
+        {"device", [] { return std::string("/dev/null"); }, "it is not a plain file (a device, a pipe or a socket)", 0},
+        {"symbolic link to nothing", [&] { symlink(dir.file("nowhere").c_str(), dir.file("dangling").c_str());
+                                           return dir.file("dangling"); }, "it is a symbolic link to nothing", 0},
+        {"name at the longest a file name may be", [&] { return dir.file(std::string(255, 'n')); }, "", 0644},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.make();
+        const std::string before = test::ReadFile(path);
+        std::string error;
+        EXPECT_EQ(WriteWholeFile(path, "new", error), c.reason.empty());
+        if (c.reason.empty())
+        {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(test::ReadFile(path), "new");
+            struct stat status;
+            ASSERT_EQ(stat(path.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, c.mode);
+        }
+        else
+        {
+            EXPECT_EQ(error, "cannot write " + path + ": " + c.reason);
+            EXPECT_EQ(test::ReadFile(path), before);
+        }
+    }
+    umask(previous);
+}
+
+TEST(OutputFileTest, ALinkStaysAndTheFileItPointsToIsReplaced)
+{
+    test::TempDir dir;
+    test::WriteFile(dir.file("real.csv"), "old");
+    ASSERT_EQ(symlink("real.csv", dir.file("link.csv").c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(dir.file("link.csv"), "new", error)) << error;
+    struct stat status;
+    ASSERT_EQ(lstat(dir.file("link.csv").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(test::ReadFile(dir.file("real.csv")), "new");
+}
+
+TEST(OutputFileTest, AWriteCutShortLeavesTheOldFile)
+{
+    test::TempDir dir;
+    test::WriteFile(dir.file("kept.pdf"), "old");
+    // A file size limit stands for a full disk: the write stops part way.
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit small = limit;
+    small.rlim_cur = 4096;
+    std::string error;
+    {
+        OutputFile file(dir.file("kept.pdf"));
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool appended = file.Append(std::string(1 << 20, 'x'));
+        const bool committed = file.Commit();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        EXPECT_FALSE(appended && committed);
+        error = file.Error();
+    }
+    EXPECT_EQ(error, "cannot write " + dir.file("kept.pdf") + ": File too large");
+    EXPECT_EQ(test::ReadFile(dir.file("kept.pdf")), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(ChartExportTest, FormatComesFromTheExtension)

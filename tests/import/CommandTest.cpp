@@ -2,6 +2,8 @@
 #include "ImportFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 
 namespace
@@ -105,6 +107,29 @@ TEST(ImportCommand, ADatabaseThatCannotBeOpened)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "tundravik-import: cannot open database '" + database + "'\n");
     }
+}
+
+// A new database in a folder that takes no files (a read-only file system says the same
+// with its own reason): the reason is told.
+TEST(ImportCommand, ANewDatabaseThatCannotBeCreatedSaysWhy)
+{
+    test::TempDir folder;
+    const std::string closed = folder.file("closed");
+    ASSERT_EQ(mkdir(closed.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    const bool root = geteuid() == 0;
+    if (root)
+    {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    const CommandRun run = RunCommand({closed + "/new.clo", folder.file("report.xml")});
+    if (root)
+    {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tundravik-import: cannot open database '" + closed +
+                           "/new.clo': The file cannot be created (Permission denied).\n");
 }
 
 TEST(ImportCommand, ANameOfADatabaseThatWouldOnlyLiveInMemoryIsRefused)

@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "ReportImport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -33,6 +34,16 @@ protected:
                                           "</NAME></St.no></table>" + test::dailyElements +
                                           DailyTable(id, Day("01.01.2010", "<TAM>1</TAM>") +
                                                              Day("02.01.2010", "<TAM>2</TAM>")));
+    }
+
+    /// The text the window and the importer tell for a report the database refused.
+    std::string ImportFailure(const std::string& xml)
+    {
+        const std::string path = folder.file("refused.xml");
+        test::WriteFile(path, xml);
+        const ReportOutcome outcome = ImportReport(obFactory::instance().database(), path, nullptr, ImportPosition());
+        EXPECT_FALSE(outcome.imported);
+        return outcome.failure;
     }
 
     void ExpectOnlyTheFirstStation()
@@ -72,8 +83,10 @@ TEST_F(WriteFailureTest, ADatabaseLockedByAnotherProgram)
     ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    EXPECT_FALSE(Import(Station("200")));
-    EXPECT_EQ(error, "Writing station 200 failed: database is locked.");
+    // The write lock is waited for (the busy timeout), then the station is refused whole.
+    EXPECT_EQ(ImportFailure(Station("200")),
+              "Another program is writing to the database (database is locked): nothing of the station in hand "
+              "was stored; the stations before it are in the database.");
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);

@@ -1,7 +1,9 @@
 #include "sqlDatabase.h"
 #include "sqlQuery.h"
+#include "sqlReadTransaction.h"
 #include "sqlRow.h"
 #include "sqlTable.h"
+#include "sqlTransaction.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +168,110 @@ TEST_F(SqlDatabaseTest, FailedTextKeepsMessageAndCode)
     EXPECT_TRUE(good.ok());
     EXPECT_TRUE(good.error().empty());
     EXPECT_EQ(database->last_result(), SQLITE_OK);
+}
+
+} // namespace
+
+namespace
+{
+
+// Another connection changes the file's tables after this one read its list: the next
+// transaction, write or read, sees the tables as they are when it starts.
+TEST_F(SqlDatabaseTest, TransactionsSeeTablesAnotherConnectionChanged)
+{
+    struct Case
+    {
+        const char* name;
+        const char* other;          // SQL run by the other connection
+        bool write;                 // a write transaction, else a read one
+        const char* table;          // the table looked up afterwards
+        const char* column;         // a column it must have, or null when it must be missing
+    };
+    const Case cases[] = {
+        {"created, write", "CREATE TABLE made (x REAL);", true, "made", "x"},
+        {"created, read", "CREATE TABLE made (x REAL);", false, "made", "x"},
+        {"dropped", "DROP TABLE kept;", true, "kept", nullptr},
+        {"redefined", "DROP TABLE kept; CREATE TABLE kept (b TEXT);", true, "kept", "b"},
+        {"untouched", "CREATE TABLE other (y INTEGER);", true, "kept", "a"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name).substr(0, 4) + (c.write ? "w" : "r") + ".clo";
+        auto database = open(file);
+        ASSERT_NE(database, nullptr);
+        ASSERT_TRUE(sqlQuery(database.get(), "CREATE TABLE kept (a INTEGER);").ok());
+        database = open(file);
+        ASSERT_NE(database->find_table("kept"), nullptr);
+        const sqlTable* before = database->find_table("kept");
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.file(file).c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.other, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+
+        if (c.write)
+        {
+            sqlTransaction transaction(database.get());
+            const sqlTable* table = database->find_table(c.table);
+            ASSERT_EQ(table != nullptr, c.column != nullptr);
+            if (table != nullptr)
+            {
+                EXPECT_NE(table->columns().find(c.column), nullptr);
+            }
+            if (std::string(c.name) == "untouched")
+            {
+                EXPECT_EQ(table, before) << "a table nobody changed keeps its object";
+            }
+        }
+        else
+        {
+            sqlReadTransaction transaction(database.get());
+            const sqlTable* table = database->find_table(c.table);
+            ASSERT_NE(table, nullptr);
+            EXPECT_NE(table->columns().find(c.column), nullptr);
+        }
+    }
+}
+
+// Tables this connection creates need no second look at the list; tables of another
+// connection made in between still get one.
+TEST_F(SqlDatabaseTest, OwnTablesAndOthersBothStayRegistered)
+{
+    auto database = open();
+    sqlRow columns;
+    columns.add_column(sqlColumn("v", SQL_REAL, 0));
+    for (int k = 0; k < 3; ++k)
+    {
+        sqlTransaction transaction(database.get());
+        ASSERT_NE(database->create_table("own" + std::to_string(k), columns), nullptr);
+        if (k == 1)
+        {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(dir.file("data.clo").c_str(), &other), SQLITE_OK);
+            sqlite3_busy_timeout(other, 0);
+            // The other connection must wait for this transaction's lock.
+            EXPECT_NE(sqlite3_exec(other, "CREATE TABLE theirs (w REAL);", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("data.clo").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE theirs (w REAL);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    {
+        sqlTransaction transaction(database.get());
+        ASSERT_NE(database->create_table("own3", columns), nullptr);
+    }
+    for (const char* name : {"own0", "own1", "own2", "own3", "theirs"})
+        EXPECT_NE(database->find_table(name), nullptr) << name;
+    // A CREATE of a table another program made in the meantime is not tried again.
+    sqlTransaction transaction(database.get());
+    EXPECT_NE(database->create_table("theirs", [] {
+        sqlRow row;
+        row.add_column(sqlColumn("w", SQL_REAL, 0));
+        return row;
+    }()), nullptr);
 }
 
 } // namespace
