@@ -93,6 +93,7 @@ bool wxImportXml::Start(sqlDatabase* database, const std::string& path)
     // Nothing of an earlier import counts, day numbers included: the time zone may have
     // changed since.
     stopped = false;
+    streamed = false;
     summary = ImportSummary();
     dayNumbers.Clear();
     readError.clear();

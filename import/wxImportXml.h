@@ -39,6 +39,8 @@ public:
     void SetProgress(ImportProgress* progress, const ImportPosition& position);
     /// True when the last Import ended because the progress asked it to stop.
     bool WasStopped() const { return stopped; }
+    /// True when the last Import read its file as a stream rather than whole.
+    bool WasStreamed() const { return streamed; }
     /// What the last Import stored, as far as it got.
     const ImportSummary& GetSummary() const { return summary; }
     /// The value stations the last Import finished and the number the report has.
@@ -135,6 +137,7 @@ private:
     ImportProgress* progress = nullptr;
     ImportPosition position;
     bool stopped = false;
+    bool streamed = false;
     int valueStations = 0;
     int valueStationsDone = 0;
     ImportSummary summary;

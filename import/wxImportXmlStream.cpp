@@ -335,6 +335,7 @@ std::optional<bool> wxImportXml::ImportStream(sqlDatabase* database, const std::
     Survey survey(reportKinds);
     if (stream.Run(path, survey) != ReportStream::Outcome::Read)
         return std::nullopt;
+    streamed = true;
     if (survey.root != "report" || survey.kind == 0)
     {
         errorText = "XML file is not an Obsidra file.";
