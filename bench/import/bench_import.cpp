@@ -314,12 +314,13 @@ public:
     long calls = 0;
 };
 
-long Import(const std::string& database, const std::string& report, ImportProgress* progress)
+long Import(const std::string& database, const std::string& report, ImportProgress* progress, bool whole = false)
 {
     obFactory::instance().open(database);
     wxImportXml importer;
     importer.SetProgress(progress, ImportPosition());
-    if (!importer.Import(obFactory::instance().database(), report))
+    sqlDatabase* db = obFactory::instance().database();
+    if (!(whole ? importer.ImportWhole(db, report) : importer.Import(db, report)))
         std::fprintf(stderr, "import failed: %s%s\n", importer.GetError().c_str(),
                      importer.GetReadError().c_str());
     obFactory::instance().close();
@@ -355,7 +356,7 @@ std::string Checksum(const std::string& database, int stations)
 struct Variant
 {
     const char* name;
-    int kind; // 0 lean with memo, 1 lean per row, 2 importer, 3 importer with progress
+    int kind; // 0 lean with memo, 1 lean per row, 2 importer, 3 importer with progress, 4 whole document
 };
 
 const Variant variants[] = {
@@ -363,7 +364,9 @@ const Variant variants[] = {
     {"lean importer, mktime every row", 1},
     {"importer", 2},
     {"importer with a progress sink", 3},
+    {"importer reading the document whole", 4},
 };
+constexpr int variantCount = sizeof variants / sizeof variants[0];
 
 bool Compare(const std::filesystem::path& folder, int stations, int years, int rounds)
 {
@@ -382,8 +385,8 @@ bool Compare(const std::filesystem::path& folder, int stations, int years, int r
     {
         std::printf("\n%d stations x %d years, daily: %ld rows, %.1f MB; TZ %s\n", stations, years, rows,
                     megabytes, zone ? zone : "unset");
-        Outcome best[4];
-        std::string sums[4];
+        Outcome best[variantCount];
+        std::string sums[variantCount];
         for (int round = 0; round < rounds; ++round)
         {
             for (const Variant& variant : variants)
@@ -401,7 +404,8 @@ bool Compare(const std::filesystem::path& folder, int stations, int years, int r
                                     return 0;
                                 }
                                 CountingProgress progress;
-                                Import(database, report, variant.kind == 3 ? &progress : nullptr);
+                                Import(database, report, variant.kind == 3 ? &progress : nullptr,
+                                       variant.kind == 4);
                                 return progress.calls;
                             });
                 sums[variant.kind] = Checksum(database, stations);
@@ -431,15 +435,17 @@ bool Compare(const std::filesystem::path& folder, int stations, int years, int r
                 met = false;
             }
         }
+        std::printf("  streamed against whole: time %.2fx, peak memory %.2fx\n",
+                    best[2].seconds / best[4].seconds, static_cast<double>(best[2].peakKiB) / best[4].peakKiB);
         for (int kind : {2, 3})
         {
             const double ratio = best[kind].seconds / reference.seconds;
-            const double memory = best[kind].peakKiB / 1024.0 / megabytes;
-            std::printf("  %s: time %.2fx the reference (target <= 1.3): %s; peak memory %.2fx the report "
-                        "(target < 6): %s\n",
+            const double memory = best[kind].peakKiB / 1024.0;
+            std::printf("  %s: time %.2fx the reference (target <= 1.3): %s; peak memory %.1f MB "
+                        "(target < 64): %s\n",
                         variants[kind].name, ratio, ratio <= 1.3 ? "met" : "MISSED", memory,
-                        memory < 6 ? "met" : "MISSED");
-            met = met && ratio <= 1.3 && memory < 6;
+                        memory < 64 ? "met" : "MISSED");
+            met = met && ratio <= 1.3 && memory < 64;
         }
     }
     return met;
