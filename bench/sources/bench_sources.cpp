@@ -6,6 +6,7 @@
 // next to the store queries it makes. Needs a display, as the program does.
 
 #include "BenchFile.h"
+#include "BenchGui.h"
 #include "DailyStations.h"
 #include "DataSources.h"
 #include "DerivedSeries.h"
@@ -46,12 +47,6 @@ constexpr int kRuns = 5;
 constexpr double kWindow = 365.25;
 constexpr int kManyStations = 600;
 constexpr int kCounties = 20;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 void Fill(sqlDatabase* db)
 {
@@ -268,13 +263,8 @@ void FillMany(sqlDatabase* db)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "bench_sources needs a display (run it through tools/bench.sh)\n");
+    if (!bench::StartGui(argc, argv, "bench_sources"))
         return 1;
-    }
-    wxTheApp->CallOnInit();
 
     char folder[] = "/tmp/bench_sources.XXXXXX";
     if (!mkdtemp(folder))
