@@ -6,6 +6,7 @@
 // Needs a display, as the program does; run it as users run the program, with TZ unset.
 
 #include "BenchFile.h"
+#include "LeanRead.h"
 #include "BenchGui.h"
 #include "LeanCsv.h"
 #include "CsvExport.h"
@@ -79,22 +80,6 @@ std::vector<std::string> Names(sqlite3* lean, int count)
 
 using Points = std::vector<std::pair<double, double>>;
 
-Points LeanRead(sqlite3* lean, const char* table, int stno)
-{
-    Points points;
-    sqlite3_stmt* select = nullptr;
-    const std::string sql = std::string("SELECT JD, TAM FROM ") + table + "_" + std::to_string(stno) + " ORDER BY JD";
-    sqlite3_prepare_v2(lean, sql.c_str(), -1, &select, nullptr);
-    while (sqlite3_step(select) == SQLITE_ROW)
-    {
-        const double value = sqlite3_column_double(select, 1);
-        if (value > -273.15)
-            points.emplace_back(sqlite3_column_double(select, 0), value);
-    }
-    sqlite3_finalize(select);
-    return points;
-}
-
 // Local calendar year and month of a day number.
 std::pair<int, int> YearMonth(double jd)
 {
@@ -127,7 +112,7 @@ std::size_t LeanCsv(sqlite3* lean, const std::vector<std::string>& names, const 
     std::map<std::string, std::vector<double>> rows;
     for (int s = 0; s < static_cast<int>(names.size()); ++s)
     {
-        for (const auto& [jd, value] : LeanRead(lean, "obTempDay", GeneratedStationNumber(s)))
+        for (const auto& [jd, value] : bench::LeanRead(lean, "obTempDay", GeneratedStationNumber(s)))
         {
             auto& cells = rows[bench::LocalDate(jd)];
             cells.resize(names.size(), NAN);
@@ -191,14 +176,29 @@ int main(int argc, char** argv)
 
     // Start: the main window with a database opened, next to an empty frame.
     const std::string configPath = (folder / "config").string();
+    double parts[3] = {0, 0, 0}; // built, shown, database opened
     const auto mainWindow = [&](const std::string& path)
     {
-        auto* frame = new TundravikFrame(nullptr, -1,
-                                         std::make_unique<wxFileConfig>("Tundravik", "Varnholt", configPath,
-                                                                        wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
-        frame->Show();
-        frame->OpenDatabase(path);
-        Pump();
+        TundravikFrame* frame = nullptr;
+        parts[0] += bench::time_ms(
+            [&]
+            {
+                frame = new TundravikFrame(nullptr, -1,
+                                           std::make_unique<wxFileConfig>("Tundravik", "Varnholt", configPath,
+                                                                          wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+            });
+        parts[1] += bench::time_ms(
+            [&]
+            {
+                frame->Show();
+                Pump();
+            });
+        parts[2] += bench::time_ms(
+            [&]
+            {
+                frame->OpenDatabase(path);
+                Pump();
+            });
         return frame;
     };
     std::vector<double> frameTimes, emptyTimes, fullTimes;
@@ -227,6 +227,8 @@ int main(int argc, char** argv)
         std::sort(times->begin(), times->end());
     bench::report("start, empty database", emptyTimes[kRuns / 2], frameTimes[kRuns / 2], 1.3);
     bench::report("start, 1000 stations", fullTimes[kRuns / 2], frameTimes[kRuns / 2], 1.3);
+    std::printf("  of which on average: window built %.1f ms, shown %.1f ms, database opened %.1f ms\n",
+                parts[0] / (2 * kRuns), parts[1] / (2 * kRuns), parts[2] / (2 * kRuns));
 
     sqlite3* lean = bench::open_direct(database);
     // The selection panel's lists, next to the two queries they need.
@@ -273,7 +275,7 @@ int main(int argc, char** argv)
         [&]
         {
             for (int s = 0; s < kEntries; ++s)
-                LeanRead(lean, "obTempDay", GeneratedStationNumber(s));
+                bench::LeanRead(lean, "obTempDay", GeneratedStationNumber(s));
         });
     bench::report("Add of 50 daily entries", addOurs, addLean, 1.5);
     std::vector<double> oneTimes;
@@ -283,7 +285,7 @@ int main(int argc, char** argv)
         oneTimes.push_back(bench::time_ms([&] { registry.Add(kDailyTemperature, "TAM", {names[kEntries]}); }));
     }
     std::sort(oneTimes.begin(), oneTimes.end());
-    const double oneLean = Median([&] { LeanRead(lean, "obTempDay", GeneratedStationNumber(kEntries)); });
+    const double oneLean = Median([&] { bench::LeanRead(lean, "obTempDay", GeneratedStationNumber(kEntries)); });
     bench::report("Add of the 51st to 50", oneTimes[kRuns / 2], oneLean, 1.5);
 
     // Annual means of 50 monthly entries, from nothing.
@@ -298,7 +300,7 @@ int main(int argc, char** argv)
         [&]
         {
             for (int s = 0; s < kEntries; ++s)
-                LeanAnnualMeans(LeanRead(lean, "obTempMon", GeneratedStationNumber(s)));
+                LeanAnnualMeans(bench::LeanRead(lean, "obTempMon", GeneratedStationNumber(s)));
         });
     bench::report("annual means of 50, 100 years", summaryOurs, summaryLean, 2.0);
 
