@@ -7,6 +7,7 @@
 #include "ReportStream.h"
 #include "wxImportXml.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <set>
@@ -65,7 +66,14 @@ public:
         else if (depth == 3 && current_ == &stations)
             ++stations.count;
         else if (depth == 3 && current_ == &elements && std::strcmp(name, "Code") == 0)
-            codes.insert(Normalised(attributes, "id", "UNKNOWN"));
+        {
+            // Only the codes of a kind count, however many the table lists.
+            std::size_t count = 0;
+            const char* const* known = wxImportXml::RowCodes(true, count);
+            const std::string code = Normalised(attributes, "id", "UNKNOWN");
+            if (std::find(known, known + count, code) != known + count)
+                codes.insert(code);
+        }
         else if (depth == 3 && current_ == &values && std::strcmp(name, "St.no") == 0)
             ++values.count;
         return false;
