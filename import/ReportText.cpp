@@ -347,14 +347,14 @@ bool ReportText::Read(const std::string& path)
     return Load(path) && MakeUtf8() && CheckMarkup();
 }
 
-bool ReportText::Load(const std::string& path)
+int OpenReport(const std::string& path, std::string& problem)
 {
     // Without O_NONBLOCK a named pipe nobody writes to would keep the open waiting for ever.
     const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
     {
-        problem_ = "Cannot open file '" + path + "': " + std::strerror(errno) + ".";
-        return false;
+        problem = "Cannot open file '" + path + "': " + std::strerror(errno) + ".";
+        return -1;
     }
     struct stat status
     {
@@ -365,10 +365,42 @@ bool ReportText::Load(const std::string& path)
         const std::string reason = !measured                 ? std::string(std::strerror(errno)) + "."
                                    : S_ISDIR(status.st_mode) ? "it is a folder, not a regular file."
                                                              : "not a regular file.";
-        problem_ = "Cannot open file '" + path + "': " + reason;
+        problem = "Cannot open file '" + path + "': " + reason;
         close(file);
-        return false;
+        return -1;
     }
+    return file;
+}
+
+const char* ReportEncoding(const char* head, std::size_t size, std::size_t& skip)
+{
+    // A declaration cut off by the end of `head` might still name Latin-1 further on.
+    if (StartsWithBytes(head, size, "<?xml", 5) && std::memchr(head, '>', size) == nullptr)
+        return nullptr;
+    switch (Detect(head, size, skip))
+    {
+    case Encoding::Utf8:
+        return "UTF-8";
+    case Encoding::Latin1:
+        return "ISO-8859-1";
+    case Encoding::Utf16Le:
+        return "UTF-16LE";
+    case Encoding::Utf16Be:
+        return "UTF-16BE";
+    default:
+        return nullptr;
+    }
+}
+
+bool ReportText::Load(const std::string& path)
+{
+    const int file = OpenReport(path, problem_);
+    if (file < 0)
+        return false;
+    struct stat status
+    {
+    };
+    fstat(file, &status);
     capacity_ = static_cast<std::size_t>(status.st_size) + 1;
     data_ = static_cast<char*>(pugi::get_memory_allocation_function()(capacity_));
     bool read = data_ != nullptr;

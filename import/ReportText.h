@@ -50,3 +50,12 @@ private:
 
 /// The error line the reader's log shows for `reason` on `line`.
 std::string ParseErrorText(const char* reason, int line);
+
+/// Opens the report at `path` for reading, refusing what Read refuses before reading a byte;
+/// -1 with `problem` set (Read's text) otherwise.
+int OpenReport(const std::string& path, std::string& problem);
+
+/// The name expat gives the encoding Read takes a file in, from the file's first `size`
+/// bytes at `head`; `skip` is then the length of its byte order mark. Null for an encoding
+/// expat does not read, or when `head` is too short to tell.
+const char* ReportEncoding(const char* head, std::size_t size, std::size_t& skip);

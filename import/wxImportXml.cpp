@@ -88,11 +88,12 @@ bool wxImportXml::GoOn()
     return !stopped;
 }
 
-bool wxImportXml::Import(sqlDatabase* database, const std::string& path)
+bool wxImportXml::Start(sqlDatabase* database, const std::string& path)
 {
     // Nothing of an earlier import counts, day numbers included: the time zone may have
     // changed since.
     stopped = false;
+    streamed = false;
     summary = ImportSummary();
     dayNumbers.Clear();
     readError.clear();
@@ -101,8 +102,25 @@ bool wxImportXml::Import(sqlDatabase* database, const std::string& path)
     position.station = position.stations = 0;
     position.rows = 0;
     valueStations = valueStationsDone = 0;
-    if (!database || !GoOn())
+    return database && GoOn();
+}
+
+bool wxImportXml::Import(sqlDatabase* database, const std::string& path)
+{
+    if (!Start(database, path))
         return false;
+    if (const std::optional<bool> streamed = ImportStream(database, path))
+        return *streamed;
+    return ImportDocument(path);
+}
+
+bool wxImportXml::ImportWhole(sqlDatabase* database, const std::string& path)
+{
+    return Start(database, path) && ImportDocument(path);
+}
+
+bool wxImportXml::ImportDocument(const std::string& path)
+{
     pugi::xml_document document;
     if (!LoadDocument(path, document, &readError))
         return false;

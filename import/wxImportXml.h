@@ -8,6 +8,7 @@
 #include "ImportSummary.h"
 
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 
@@ -25,7 +26,11 @@ public:
     /// Imports the report at `path` into the open database; false with GetError() telling why
     /// (empty when the file could not be read as XML: the reason went to the log and to
     /// GetReadError()) or, after a stop asked for by the progress, with WasStopped() true.
+    /// The report is read as a stream; one that the stream leaves alone (malformed, or with a
+    /// document type of its own) is read whole, as ImportWhole does.
     bool Import(sqlDatabase* database, const std::string& path);
+    /// Import, reading the whole document into memory first.
+    bool ImportWhole(sqlDatabase* database, const std::string& path);
     std::string GetError() const { return errorText; }
     /// Why the last Import could not read its file, as bytes (paths as the file system has them).
     const std::string& GetReadError() const { return readError; }
@@ -34,6 +39,8 @@ public:
     void SetProgress(ImportProgress* progress, const ImportPosition& position);
     /// True when the last Import ended because the progress asked it to stop.
     bool WasStopped() const { return stopped; }
+    /// True when the last Import read its file as a stream rather than whole.
+    bool WasStreamed() const { return streamed; }
     /// What the last Import stored, as far as it got.
     const ImportSummary& GetSummary() const { return summary; }
     /// The value stations the last Import finished and the number the report has.
@@ -68,6 +75,16 @@ public:
     /// The whole text (blanks around it allowed) as an int; throws std::invalid_argument.
     static int LexicalCast(const std::string& text);
     static int MonthIndex(int month) { return month - 1; }
+    /// The number of a "St.no" element from its "id" attribute (null when it has none); none
+    /// when it is not a whole decimal int.
+    static std::optional<int> StationNumber(const char* id);
+    /// The value of a cell's text; none for "NaN", text that is no number and values beyond
+    /// the limits of a temperature.
+    static std::optional<double> CellNumber(std::string text);
+    /// The codes a row's cells are named by (3 daily, 6 monthly), in the order they are stored.
+    static const char* const* RowCodes(bool monthly, std::size_t& count);
+    /// What a row stores for a value it does not have.
+    static constexpr double missingValue = -9999;
 
     /// Loads `path` as a report document the way every import reads it; on failure logs the
     /// reader's error through wxLogError, keeps it in `problem` when given, and returns false.
@@ -75,6 +92,24 @@ public:
                              std::string* problem = nullptr);
 
 private:
+    friend class StreamPass;
+    /// Readies an import of `path`; false when there is no database or the progress asks to stop.
+    bool Start(sqlDatabase* database, const std::string& path);
+    /// Reads the whole document at `path` and imports it into the open database.
+    bool ImportDocument(const std::string& path);
+    /// Import by streaming: none when the stream leaves the file to the whole-document reader.
+    std::optional<bool> ImportStream(sqlDatabase* database, const std::string& path);
+    /// Stores one station of the list from its "id" attribute (null when it has none) and
+    /// its fields; false when the database could not be written at all.
+    bool SaveStation(sqlDatabase* database, const char* id, const std::map<std::string, std::string>& fields);
+    /// Stores one row of values (3 daily or 6 monthly) of station `stno`, and counts it;
+    /// false when the import must end.
+    bool SaveRow(sqlDatabase* database, int stno, const DayNumberMemo::Day& day, const double* values,
+                 bool monthly);
+
+    /// The rows of one "St.no" element of a daily or monthly values table, one transaction.
+    bool ImportValuesStation(const pugi::xml_node& station, bool monthly);
+
     using TableImport = bool (wxImportXml::*)(const pugi::xml_node&, const Components&);
     using StationImport = TableImport;
     /// Goes through the "St.no" elements of a values table, one transaction each.
@@ -102,6 +137,7 @@ private:
     ImportProgress* progress = nullptr;
     ImportPosition position;
     bool stopped = false;
+    bool streamed = false;
     int valueStations = 0;
     int valueStationsDone = 0;
     ImportSummary summary;

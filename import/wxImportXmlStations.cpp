@@ -45,41 +45,48 @@ bool wxImportXml::ImportStations(const pugi::xml_node& root)
         const bool written = InTransaction(database,
                                            [&]
                                            {
-                                               obStationValues values;
-                                               const pugi::xml_attribute id = station.attribute("id");
-                                               try
-                                               {
-                                                   values.stno = LexicalCast(Trimmed(id ? id.value() : "-1"));
-                                               }
-                                               catch (const std::invalid_argument&)
-                                               {
-                                                   // A station without a usable number cannot be stored; the
-                                                   // values import skips such a station the same way.
-                                                   return true;
-                                               }
                                                std::map<std::string, std::string> fields;
                                                for (const pugi::xml_node& field : station.children())
                                                    if (field.type() == pugi::node_element)
                                                        fields[field.name()] =
                                                            LatinCapitals(field.child_value());
-                                               values.name = Field(fields, "NAME");
-                                               values.valid_from = Field(fields, "OPERATES_FROM");
-                                               values.valid_until = Field(fields, "OPERATES_UNTIL");
-                                               values.altitude = FieldNumber(fields, "ALTITUDE");
-                                               values.latitude = FieldNumber(fields, "LATITUDE");
-                                               values.longitude = FieldNumber(fields, "LONGITUDE");
-                                               values.county = Field(fields, "COUNTY");
-                                               values.region = Field(fields, "REGION");
-                                               obStation record(database);
-                                               if (!record.save_values(values, false))
-                                                   return !WriteFailed(database, "station", values.stno);
-                                               ++summary.stations;
-                                               return true;
+                                               const pugi::xml_attribute id = station.attribute("id");
+                                               return SaveStation(database, id ? id.value() : nullptr,
+                                                                  fields);
                                            });
         if (!written)
             return false;
         ++position.station;
     }
+    return true;
+}
+
+bool wxImportXml::SaveStation(sqlDatabase* database, const char* id,
+                              const std::map<std::string, std::string>& fields)
+{
+    obStationValues values;
+    try
+    {
+        values.stno = LexicalCast(Trimmed(id ? id : "-1"));
+    }
+    catch (const std::invalid_argument&)
+    {
+        // A station without a usable number cannot be stored; the values import skips such
+        // a station the same way.
+        return true;
+    }
+    values.name = Field(fields, "NAME");
+    values.valid_from = Field(fields, "OPERATES_FROM");
+    values.valid_until = Field(fields, "OPERATES_UNTIL");
+    values.altitude = FieldNumber(fields, "ALTITUDE");
+    values.latitude = FieldNumber(fields, "LATITUDE");
+    values.longitude = FieldNumber(fields, "LONGITUDE");
+    values.county = Field(fields, "COUNTY");
+    values.region = Field(fields, "REGION");
+    obStation record(database);
+    if (!record.save_values(values, false))
+        return !WriteFailed(database, "station", values.stno);
+    ++summary.stations;
     return true;
 }
 

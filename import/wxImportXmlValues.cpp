@@ -14,45 +14,21 @@
 namespace
 {
 
-constexpr double missing = -9999;
 const std::array<const char*, 3> dailyCodes{"TAM", "TAN", "TAX"};
 const std::array<const char*, 6> monthlyCodes{"TAM", "TAMA", "TAN", "TANM", "TAX", "TAXM"};
 
 // How often, in rows, a long station tells the progress how far it is.
 constexpr long rowsBetweenUpdates = 2048;
 
-// A "St.no" whose number is not a whole decimal int is skipped.
-std::optional<int> StationNumber(const pugi::xml_node& station)
-{
-    const pugi::xml_attribute id = station.attribute("id");
-    return WholeInteger(wxImportXml::Underscored(wxImportXml::Trimmed(id ? id.value() : "-1")));
-}
-
-std::optional<double> CellValue(const pugi::xml_node& cell)
-{
-    std::string text = cell.child_value();
-    if (text == "NaN")
-        return std::nullopt;
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    const std::optional<double> value = WholeNumber(text);
-    if (!value || !(std::fabs(*value) < 273.15))
-        return std::nullopt;
-    return value;
-}
-
 // Goes through the observations of one "St.no" element and hands every row with at least one
 // value to `save`, which answers false when the import must end (the store failed for real,
 // or the progress asked to stop).
-template <std::size_t N, class Save>
-bool ImportRows(const pugi::xml_node& station, const wxImportXml::Components& components,
-                const std::array<const char*, N>& codes, bool monthly, DayNumberMemo& dayNumbers,
-                long& invalidDates, Save&& save)
+template <class Save>
+bool ImportRows(const pugi::xml_node& station, bool monthly, DayNumberMemo& dayNumbers, long& invalidDates,
+                Save&& save)
 {
-    std::array<bool, N> read;
-    for (std::size_t code = 0; code < N; ++code)
-        read[code] = components.count(codes[code]) != 0;
+    std::size_t count = 0;
+    const char* const* codes = wxImportXml::RowCodes(monthly, count);
     for (const pugi::xml_node& observation : station.children())
     {
         if (observation.type() != pugi::node_element)
@@ -60,19 +36,20 @@ bool ImportRows(const pugi::xml_node& station, const wxImportXml::Components& co
         const pugi::xml_attribute attribute = observation.attribute(monthly ? "Month" : "Date");
         const char* text = attribute ? attribute.value() : "";
         const DayNumberMemo::Day& day = monthly ? dayNumbers.Monthly(text) : dayNumbers.Daily(text);
-        std::array<double, N> values;
-        values.fill(missing);
+        std::array<double, 6> values;
+        values.fill(wxImportXml::missingValue);
         bool empty = true;
         for (const pugi::xml_node& cell : observation.children())
         {
             if (cell.type() != pugi::node_element)
                 continue;
+            // Every code of the kind is read, whether "ELEMENTS" lists it or not.
             std::size_t code = 0;
-            while (code < N && std::strcmp(codes[code], cell.name()) != 0)
+            while (code < count && std::strcmp(codes[code], cell.name()) != 0)
                 ++code;
-            if (code == N || !read[code])
+            if (code == count)
                 continue;
-            const std::optional<double> value = CellValue(cell);
+            const std::optional<double> value = wxImportXml::CellNumber(cell.child_value());
             if (!value)
                 continue;
             values[code] = *value;
@@ -85,13 +62,51 @@ bool ImportRows(const pugi::xml_node& station, const wxImportXml::Components& co
             ++invalidDates;
             continue;
         }
-        if (!save(day, values))
+        if (!save(day, values.data()))
             return false;
     }
     return true;
 }
 
 } // namespace
+
+const char* const* wxImportXml::RowCodes(bool monthly, std::size_t& count)
+{
+    count = monthly ? monthlyCodes.size() : dailyCodes.size();
+    return monthly ? monthlyCodes.data() : dailyCodes.data();
+}
+
+std::optional<int> wxImportXml::StationNumber(const char* id)
+{
+    return WholeInteger(Underscored(Trimmed(id ? id : "-1")));
+}
+
+std::optional<double> wxImportXml::CellNumber(std::string text)
+{
+    if (text == "NaN")
+        return std::nullopt;
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    const std::optional<double> value = WholeNumber(text);
+    if (!value || !(std::fabs(*value) < 273.15))
+        return std::nullopt;
+    return value;
+}
+
+bool wxImportXml::SaveRow(sqlDatabase* database, int stno, const DayNumberMemo::Day& day, const double* v,
+                          bool monthly)
+{
+    if (monthly)
+    {
+        obTempMon record(database, stno);
+        const bool saved = record.save_values(obTempMonValues{*day.jd, v[0], v[1], v[2], v[3], v[4], v[5]}, false);
+        return CountRow(saved, day.date, database, "the monthly values of station", stno);
+    }
+    obTempDay record(database, stno);
+    const bool saved = record.save_values(obTempDayValues{*day.jd, v[0], v[1], v[2]}, false);
+    return CountRow(saved, day.date, database, "the daily values of station", stno);
+}
 
 int wxImportXml::StationElements(const pugi::xml_node& table)
 {
@@ -143,45 +158,28 @@ bool wxImportXml::CountRow(bool saved, const ImportSummary::Date& date, sqlDatab
     return true;
 }
 
-bool wxImportXml::ImportDailyStation(const pugi::xml_node& station, const Components& components)
+bool wxImportXml::ImportDailyStation(const pugi::xml_node& station, const Components&)
 {
-    sqlDatabase* database = obFactory::instance().database();
-    return InTransaction(
-        database,
-        [&]
-        {
-            const std::optional<int> stno = StationNumber(station);
-            if (!stno)
-                return true;
-            return ImportRows(
-                station, components, dailyCodes, false, dayNumbers, summary.invalidDates,
-                [&](const DayNumberMemo::Day& day, const std::array<double, 3>& v)
-                {
-                    obTempDay record(database, *stno);
-                    const bool saved = record.save_values(obTempDayValues{*day.jd, v[0], v[1], v[2]}, false);
-                    return CountRow(saved, day.date, database, "the daily values of station", *stno);
-                });
-        });
+    return ImportValuesStation(station, false);
 }
 
-bool wxImportXml::ImportMonthlyStation(const pugi::xml_node& station, const Components& components)
+bool wxImportXml::ImportMonthlyStation(const pugi::xml_node& station, const Components&)
+{
+    return ImportValuesStation(station, true);
+}
+
+bool wxImportXml::ImportValuesStation(const pugi::xml_node& station, bool monthly)
 {
     sqlDatabase* database = obFactory::instance().database();
     return InTransaction(database,
                          [&]
                          {
-                             const std::optional<int> stno = StationNumber(station);
+                             const pugi::xml_attribute id = station.attribute("id");
+                             const std::optional<int> stno = StationNumber(id ? id.value() : nullptr);
                              if (!stno)
                                  return true;
-                             return ImportRows(
-                                 station, components, monthlyCodes, true, dayNumbers, summary.invalidDates,
-                                 [&](const DayNumberMemo::Day& day, const std::array<double, 6>& v)
-                                 {
-                                     obTempMon record(database, *stno);
-                                     const bool saved = record.save_values(
-                                         obTempMonValues{*day.jd, v[0], v[1], v[2], v[3], v[4], v[5]}, false);
-                                     return CountRow(saved, day.date, database,
-                                                     "the monthly values of station", *stno);
-                                 });
+                             return ImportRows(station, monthly, dayNumbers, summary.invalidDates,
+                                               [&](const DayNumberMemo::Day& day, const double* values)
+                                               { return SaveRow(database, *stno, day, values, monthly); });
                          });
 }

@@ -132,6 +132,12 @@ bool Parse(const std::vector<std::string>& arguments, Options& options, std::str
     return problem.empty();
 }
 
+/// cairo's writer into the output file, which keeps the reason of a failed write.
+cairo_status_t AppendToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    return static_cast<OutputFile*>(closure)->Append(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 } // namespace
 
 bool WriteMapImage(const MapScene& scene, const MapViewport& viewport, MapFileFormat format, const std::string& path,
@@ -147,7 +153,6 @@ bool WriteMapImage(const MapScene& scene, const MapViewport& viewport, MapFileFo
     const double scale = format == MapFileFormat::Png ? 1.0 : 72.0 / 96.0;
     const double width = viewport.Width() * scale;
     const double height = viewport.Height() * scale;
-    const char* temporary = file.TemporaryPath().c_str();
     cairo_surface_t* made = nullptr;
     switch (format)
     {
@@ -155,10 +160,10 @@ bool WriteMapImage(const MapScene& scene, const MapViewport& viewport, MapFileFo
         made = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
         break;
     case MapFileFormat::Svg:
-        made = cairo_svg_surface_create(temporary, width, height);
+        made = cairo_svg_surface_create_for_stream(AppendToFile, &file, width, height);
         break;
     case MapFileFormat::Pdf:
-        made = cairo_pdf_surface_create(temporary, width, height);
+        made = cairo_pdf_surface_create_for_stream(AppendToFile, &file, width, height);
         break;
     }
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(made);
@@ -169,13 +174,14 @@ bool WriteMapImage(const MapScene& scene, const MapViewport& viewport, MapFileFo
         cairo_surface_flush(surface.get());
         status = cairo_surface_status(surface.get());
         if (status == CAIRO_STATUS_SUCCESS)
-            status = cairo_surface_write_to_png(surface.get(), temporary);
+            status = cairo_surface_write_to_png_stream(surface.get(), AppendToFile, &file);
     }
     cairo_surface_finish(surface.get());
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(surface.get());
     if (status == CAIRO_STATUS_SUCCESS && file.Commit())
         return true;
+    // The file's own reason (a full disk) comes first, before cairo's "error while writing".
     if (status != CAIRO_STATUS_SUCCESS)
         file.Fail(cairo_status_to_string(status));
     error = file.Error();

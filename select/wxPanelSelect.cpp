@@ -146,7 +146,9 @@ void wxPanelSelect::Reload()
     DataSources::Get().Clear();
     DataSources::Get().NotifyListeners();
     SelectKindWithData();
-    FillAll();
+    // The stations are listed once, for the first county.
+    FillComponents();
+    FillCounties();
     componentChoice->SetSelection(0);
     ShowComponentMeaning();
     countyChoice->SetSelection(0);
@@ -162,9 +164,10 @@ void wxPanelSelect::SelectKindWithData()
     bool data[2] = {false, false}; // monthly, daily
     std::vector<sqlRef> refs;
     obStation::select_all(db, refs);
-    for (const sqlRef& ref : refs)
+    // A station's row id is its number: no station needs loading, and one of each will do.
+    for (auto ref = refs.begin(); ref != refs.end() && !(data[0] && data[1]); ++ref)
     {
-        const int stno = obStation(ref).values().stno;
+        const int stno = static_cast<int>(ref->rowid);
         data[0] = data[0] || obTempMon(db, stno).exists();
         data[1] = data[1] || obTempDay(db, stno).exists();
     }

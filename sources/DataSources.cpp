@@ -16,13 +16,51 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+namespace
+{
+
+// The box and the busy cursor of a recomputation, put up only once it has taken longer than
+// the registry's patience; a program without windows (the command-line exporter) has no
+// screen to show them on.
+class BusyNotice
+{
+public:
+    explicit BusyNotice(const DataSources::Clock& clock) : clock_(clock), start_(clock_()) {}
+
+    /// Between steps of the work.
+    void Step()
+    {
+        if (notice_ || clock_() - start_ <= DataSources::patience)
+            return;
+        // wxTheApp would cast a console application to a GUI one; ask the base class instead.
+        const wxAppConsole* app = wxAppConsole::GetInstance();
+        if (app == nullptr || !app->IsGUI())
+            return;
+        hourglass_.emplace();
+        notice_.emplace("Please wait, computing ... ");
+    }
+
+private:
+    const DataSources::Clock& clock_;
+    std::chrono::steady_clock::time_point start_;
+    std::optional<wxBusyCursor> hourglass_;
+    std::optional<wxBusyInfo> notice_;
+};
+
+} // namespace
+
 DataSources& DataSources::Get()
 {
     static DataSources registry;
     return registry;
 }
 
-DataSources::DataSources() = default;
+DataSources::DataSources() : clock_(std::chrono::steady_clock::now) {}
+
+void DataSources::SetClock(Clock clock)
+{
+    Get().clock_ = clock ? std::move(clock) : Clock(std::chrono::steady_clock::now);
+}
 DataSources::~DataSources() = default;
 
 void DataSources::Add(const std::string& kind, const std::string& component,
@@ -144,7 +182,13 @@ std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& sou
         const bool read = source.kind == kMonthlyTemperature
                               ? obTempMon::read_series(db, stno, -1.0, -1.0, code, *series)
                               : obTempDay::read_series(db, stno, -1.0, -1.0, code, *series);
-        if (!read)
+        if (read)
+        {
+            // As read, it is the plain entry's series: the points are held once.
+            series->set_key(key);
+            series->set_max_gap(MaxGap(source.kind));
+        }
+        else
             series.reset();
     }
     if (db->last_result() != SQLITE_OK)
@@ -176,7 +220,7 @@ void DataSources::Recompute()
     readErrors_.clear();
     sqlDatabase* db = obFactory::instance().database();
     const DatabaseState state = StateOf(db);
-    std::map<std::string, std::unique_ptr<obTimeSeries>> computed;
+    std::map<std::string, std::shared_ptr<const obTimeSeries>> computed;
     if (state == readFrom_)
     {
         for (auto& series : series_)
@@ -190,16 +234,7 @@ void DataSources::Recompute()
     readFrom_ = state;
     if (!db)
         return;
-    // A program without windows (the command-line exporter) has no screen to show them on.
-    std::optional<wxBusyCursor> hourglass;
-    std::optional<wxBusyInfo> notice;
-    // wxTheApp would cast a console application to a GUI one; ask the base class instead.
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    if (app != nullptr && app->IsGUI())
-    {
-        hourglass.emplace();
-        notice.emplace("Please wait, computing ... ");
-    }
+    BusyNotice notice(clock_);
     std::set<std::string> used;
     for (const auto& [key, source] : sources_)
     {
@@ -211,8 +246,15 @@ void DataSources::Recompute()
             series_.push_back(std::move(kept->second));
             continue;
         }
-        if (std::unique_ptr<obTimeSeries> series = DerivedSeries(source, StationValues(source)))
+        if (key == DataSource(source.kind, source.component, source.station).Key())
+        {
+            // A plain entry's series is the table as read: its points are held once.
+            if (const std::shared_ptr<const obTimeSeries> raw = RawSeries(source))
+                series_.push_back(raw);
+        }
+        else if (std::unique_ptr<obTimeSeries> series = DerivedSeries(source, StationValues(source)))
             series_.push_back(std::move(series));
+        notice.Step();
     }
     // Tables no entry reads any more are not kept.
     for (auto it = raw_.begin(); it != raw_.end();)

@@ -4,6 +4,8 @@
 #include "IndexSeries.h"
 #include "obTimeSeries.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,7 +22,9 @@ class DataSources
 public:
     /// Entries by key text; std::string compares bytes as unsigned values, shorter prefix first.
     using SourceMap = std::map<std::string, DataSource>;
-    using SeriesList = std::vector<std::unique_ptr<obTimeSeries>>;
+    /// A plain entry's series is the table's values as read, shared with the entries made from it.
+    using SeriesList = std::vector<std::shared_ptr<const obTimeSeries>>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     static DataSources& Get();
 
@@ -51,7 +55,9 @@ public:
     /// Makes every entry's series from the open database and notifies the listeners. Series of
     /// entries computed before are kept, and a station's table is read once, until the database
     /// changes (another file, or rows written through this connection) or Clear. Without an open
-    /// database it only drops the series and tells no one.
+    /// database it only drops the series and tells no one. In a program with windows, work that
+    /// takes longer than a quarter of a second shows the "Please wait" box and the busy cursor
+    /// from then on until it ends; the clock is read when it starts and after each entry.
     void Recompute();
     /// A station whose values could not be read whole (a damaged page, an I/O error): its
     /// series is left out rather than drawn or written cut short.
@@ -67,6 +73,10 @@ public:
     /// read fails again.
     std::vector<ReadError> TakeReadErrors() { return std::move(readErrors_); }
 
+    /// How long a recomputation works before it shows that it is busy.
+    static constexpr std::chrono::milliseconds patience{250};
+    /// The clock Recompute reads (tests give one of their own); null for the steady clock.
+    static void SetClock(Clock clock);
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
 
@@ -111,6 +121,7 @@ private:
     SourceMap sources_;
     SeriesList series_;
     std::set<wxWindow*> listeners_;
+    Clock clock_;
     /// Raw series by the key of the plain entry they were read for.
     std::map<std::string, std::shared_ptr<const obTimeSeries>> raw_;
     DatabaseState readFrom_;

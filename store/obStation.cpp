@@ -5,6 +5,8 @@
 #include "sqlRow.h"
 #include "sqlTable.h"
 
+#include <sqlite3.h>
+
 namespace
 {
 
@@ -117,10 +119,19 @@ bool obStation::find_by_name(sqlDatabase* database, const std::string& name, sql
 
 void obStation::counties(sqlDatabase* database, std::set<std::string>& set)
 {
-    std::vector<sqlRef> refs;
-    select_all(database, refs);
-    for (const sqlRef& ref : refs)
+    // One query for the lot: loading every station on its own takes a thousand of them.
+    if (station_table(database) == nullptr)
+        return;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(database->handle(), "SELECT DISTINCT County FROM obStation;", -1, &query, nullptr) ==
+        SQLITE_OK)
     {
-        set.insert(obStation(ref).values().county);
+        while (sqlite3_step(query) == SQLITE_ROW)
+        {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(query, 0));
+            set.insert(bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(query, 0)))
+                             : std::string());
+        }
     }
+    sqlite3_finalize(query);
 }

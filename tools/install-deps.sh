@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ clang libclang-rt-14-dev cmake make pkg-config
-    libwxgtk3.2-dev libsqlite3-dev libpugixml-dev
+    libwxgtk3.2-dev libsqlite3-dev libpugixml-dev libexpat1-dev
     libgtest-dev libgmock-dev libexpat1-dev
     xvfb xauth fonts-dejavu-core
     libcairo2-dev poppler-utils

@@ -3,6 +3,7 @@
 // cost no more than the import it runs. Needs a display, as the program does.
 
 #include "BenchFile.h"
+#include "BenchGui.h"
 #include "ReportGenerator.h"
 #include "TundravikFrame.h"
 #include "obFactory.h"
@@ -18,32 +19,14 @@
 namespace
 {
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
-void Pump()
-{
-    for (int round = 0; round < 5; ++round)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
+using bench::Pump;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "bench_app needs a display (run it through tools/bench.sh)\n");
+    if (!bench::StartGui(argc, argv, "bench_app"))
         return 1;
-    }
-    wxTheApp->CallOnInit();
     {
         bench::ScratchFile report("bench-app-report");
         ReportOptions options;

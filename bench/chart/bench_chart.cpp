@@ -4,6 +4,7 @@
 // points with cairo alone in the same run. Needs a display, as the program does.
 
 #include "BenchFile.h"
+#include "BenchGui.h"
 #include "DailyStations.h"
 #include "DataSources.h"
 #include "NearestPoint.h"
@@ -31,12 +32,6 @@ constexpr int kStations = 10;
 constexpr int kDays = 11000; // 30 years
 constexpr int kWidth = 1200;
 constexpr int kHeight = 700;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 /// A seasonal swing with day-to-day weather on top, so that lines zigzag like real data.
 double Temperature(int station, int day)
@@ -152,13 +147,8 @@ NearestHit NearestByFullScan(const std::vector<const obTimeSeries*>& series, dou
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "bench_chart needs a display (run it through tools/bench.sh)\n");
+    if (!bench::StartGui(argc, argv, "bench_chart"))
         return 1;
-    }
-    wxTheApp->CallOnInit();
 
     bench::ScratchFile file("bench_chart");
     sqlDatabase* db = obFactory::instance().open(file.path());

@@ -4,6 +4,7 @@
 // no display, as the exporter does. Run it as users run the exporter: TZ unset.
 
 #include "BenchFile.h"
+#include "LeanCsv.h"
 #include "ChartBuilder.h"
 #include "ChartExport.h"
 #include "CsvExport.h"
@@ -98,39 +99,15 @@ std::size_t DirectCsv(const std::string& path)
     {
         for (std::size_t i = 0; i < columns[s].x.size(); ++i)
         {
-            // The latest instant the truncated day number stands for names its date.
-            const std::time_t seconds =
-                static_cast<std::time_t>(std::floor((columns[s].x[i] + 0.001 - 2440587.5) * 86400.0));
-            std::tm local;
-            localtime_r(&seconds, &local);
-            char date[16];
-            std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-            auto& cells = rows[date];
+            auto& cells = rows[bench::LocalDate(columns[s].x[i])];
             cells.resize(kStations, NAN);
             cells[s] = columns[s].y[i];
         }
     }
-    std::string text = "date";
+    std::vector<std::string> names;
     for (int s = 0; s < kStations; ++s)
-        text += "," + bench::StationName(s) + ": DAILY_TEMPERATURE--TAM";
-    text += "\r\n";
-    char number[32];
-    for (const auto& [date, cells] : rows)
-    {
-        text += date;
-        for (double cell : cells)
-        {
-            text += ',';
-            if (!std::isnan(cell))
-                text.append(number,
-                            std::to_chars(number, number + sizeof number, cell, std::chars_format::general, 10).ptr);
-        }
-        text += "\r\n";
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return text.size();
+        names.push_back(bench::StationName(s) + ": DAILY_TEMPERATURE--TAM");
+    return bench::WriteLeanCsv(path, names, rows);
 }
 
 /// The lean picture: the points as one polyline per station on a cairo surface.

@@ -6,6 +6,8 @@
 // next to the store queries it makes. Needs a display, as the program does.
 
 #include "BenchFile.h"
+#include "LeanRead.h"
+#include "BenchGui.h"
 #include "DailyStations.h"
 #include "DataSources.h"
 #include "DerivedSeries.h"
@@ -47,12 +49,6 @@ constexpr double kWindow = 365.25;
 constexpr int kManyStations = 600;
 constexpr int kCounties = 20;
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 void Fill(sqlDatabase* db)
 {
     bench::StoreDailyStations(db, kStations, kDays,
@@ -68,23 +64,6 @@ void Fill(sqlDatabase* db)
 }
 
 using Points = std::vector<std::pair<double, double>>;
-
-/// The lean reader: one SELECT per table in day-number order, missing values left out.
-Points LeanRead(sqlite3* db, int stno)
-{
-    Points points;
-    sqlite3_stmt* select = nullptr;
-    const std::string sql = "SELECT JD, TAM FROM obTempDay_" + std::to_string(stno) + " ORDER BY JD";
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
-    while (sqlite3_step(select) == SQLITE_ROW)
-    {
-        const double value = sqlite3_column_double(select, 1);
-        if (value > -273.15)
-            points.emplace_back(sqlite3_column_double(select, 0), value);
-    }
-    sqlite3_finalize(select);
-    return points;
-}
 
 /// The same averaging written plainly: the points of the last `window` days, averaged once they
 /// cover more than 90 % of it, placed at the middle of what they cover.
@@ -163,7 +142,7 @@ bool CompareReads(sqlDatabase* db, sqlite3* lean, int stations)
                                              {
                                                  leanPoints = 0;
                                                  for (int s = 0; s < stations; ++s)
-                                                     leanPoints += LeanAverage(LeanRead(lean, 1000 + s), kWindow).size();
+                                                     leanPoints += LeanAverage(bench::LeanRead(lean, "obTempDay", 1000 + s), kWindow).size();
                                              });
     std::printf("%d stations x 30 daily years, TAM with a %.2f-day running average (%zu points):\n", stations,
                 kWindow, leanPoints);
@@ -191,7 +170,7 @@ void CompareAdd(sqlite3* lean)
     }
     std::sort(addTimes.begin(), addTimes.end());
     size_t leanPoints = 0;
-    const double leanTime = bench::median_ms(kRuns, [&] { leanPoints = LeanRead(lean, 1000 + kStations - 1).size(); });
+    const double leanTime = bench::median_ms(kRuns, [&] { leanPoints = bench::LeanRead(lean, "obTempDay", 1000 + kStations - 1).size(); });
     bench::report("Add of the 51st entry to 50", addTimes[kRuns / 2], leanTime, 1.5);
     // What every recomputation shows while it works, whatever it has to do.
     const double noticeTime = bench::median_ms(kRuns,
@@ -268,13 +247,8 @@ void FillMany(sqlDatabase* db)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "bench_sources needs a display (run it through tools/bench.sh)\n");
+    if (!bench::StartGui(argc, argv, "bench_sources"))
         return 1;
-    }
-    wxTheApp->CallOnInit();
 
     char folder[] = "/tmp/bench_sources.XXXXXX";
     if (!mkdtemp(folder))

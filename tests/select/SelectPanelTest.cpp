@@ -7,6 +7,10 @@
 #include "Simulate.h"
 #include "StoredText.h"
 #include "obFactory.h"
+#include "obStation.h"
+#include "obTempDay.h"
+#include "obTempMon.h"
+#include "sqlTransaction.h"
 #include "support/GuiTest.h"
 #include "wxPanelSelect.h"
 
@@ -380,6 +384,50 @@ TEST_F(SelectPanelTest, CountiesAndStationsInNorwegianOrder)
     EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"alfa", "ZETA", aeroy, "\xD8st", "\xC5SE"}));
     panel->stationList->SetSelection(3);
     EXPECT_EQ(panel->GetSelectedStations(), std::set<std::string>{ost}); // as stored
+}
+
+// A thousand stations in twenty counties, every second one with monthly values and every
+// third with daily ones: each county lists exactly its stations that have the chosen kind.
+TEST_F(SelectPanelTest, AThousandStationsFillTheListsByCountyAndKind)
+{
+    db = std::make_unique<test::ClimateDatabase>();
+    const auto county = [](int station) { return "COUNTY " + std::to_string(100 + station % 20); };
+    const auto name = [](int station) { return "STATION " + std::to_string(1000 + station); };
+    {
+        // One transaction for the lot: a thousand of them would take the test's time.
+        sqlDatabase* open = obFactory::instance().database();
+        sqlTransaction writes(open);
+        for (int station = 0; station < 1000; ++station)
+        {
+            obStationValues values;
+            values.stno = station + 1;
+            values.name = name(station);
+            values.county = county(station);
+            ASSERT_TRUE(obStation(open).save_values(values, false));
+            if (station % 2 == 0)
+                obTempMon(open, station + 1).save_values(obTempMonValues{test::kFirstDay, 1, 2, 3, 4, 5, 6}, false);
+            if (station % 3 == 0)
+                obTempDay(open, station + 1).save_values(obTempDayValues{test::kFirstDay, 1, 2, 3}, false);
+        }
+    }
+    panel->Reload();
+    std::vector<std::string> counties;
+    for (int c = 0; c < 20; ++c)
+        counties.push_back(county(c));
+    EXPECT_EQ(Items(panel->countyChoice), counties);
+    for (const int chosen : {0, 7, 19})
+    {
+        test::Choose(panel->countyChoice, chosen);
+        for (const int kind : {0, 1}) // monthly, daily
+        {
+            test::Choose(panel->dataSourceChoice, kind);
+            std::vector<std::string> expected;
+            for (int station = chosen; station < 1000; station += 20)
+                if (station % (kind == 0 ? 2 : 3) == 0)
+                    expected.push_back(name(station));
+            EXPECT_EQ(Items(panel->stationList), expected) << counties[chosen] << ", kind " << kind;
+        }
+    }
 }
 
 TEST_F(SelectPanelTest, ACountyOfALoneLatin1SmallLetterListsItsStations)

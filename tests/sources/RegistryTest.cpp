@@ -7,7 +7,9 @@
 #include "obTimeSeries.h"
 #include "support/GuiTest.h"
 
+#include <chrono>
 #include <memory>
+#include <set>
 #include <optional>
 #include <vector>
 #include <wx/frame.h>
@@ -102,6 +104,22 @@ private:
     }
 };
 
+/// A clock that moves on by `step` every time the registry reads it, for the life of the object.
+class SteppingClock
+{
+public:
+    explicit SteppingClock(std::chrono::milliseconds step)
+    {
+        DataSources::SetClock([this, step] { return now += step; });
+    }
+    ~SteppingClock() { DataSources::SetClock(nullptr); }
+    SteppingClock(const SteppingClock&) = delete;
+    SteppingClock& operator=(const SteppingClock&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point now;
+};
+
 TEST_F(RegistryTest, RecomputeTellsItsListenersWhileTheHourglassAndBusyMessageShow)
 {
     test::ClimateDatabase db;
@@ -112,6 +130,8 @@ TEST_F(RegistryTest, RecomputeTellsItsListenersWhileTheHourglassAndBusyMessageSh
     window->PushEventHandler(&witness);
     registry.AddListener(window);
 
+    // Reading the table takes longer than the registry waits before it shows it is busy.
+    const SteppingClock slow(std::chrono::milliseconds(300));
     registry.Add(daily, "TAM", {"A"});
     EXPECT_EQ(witness.queued, 1);
     EXPECT_TRUE(witness.hourglass);
@@ -120,6 +140,71 @@ TEST_F(RegistryTest, RecomputeTellsItsListenersWhileTheHourglassAndBusyMessageSh
 
     registry.RemoveListener(window);
     window->PopEventHandler();
+}
+
+// The clock moves on by `step` when the work starts and after each entry: the box and the
+// hourglass show once the work has taken longer than a quarter of a second, never before.
+TEST_F(RegistryTest, TheBusyNoticeWaitsAQuarterOfASecond)
+{
+    test::ClimateDatabase db;
+    for (int station = 1; station <= 3; ++station)
+    {
+        db.AddStation(station, std::string(1, static_cast<char>('A' + station - 1)), "C");
+        db.AddDays(station, 3);
+    }
+    const struct
+    {
+        const char* what;
+        int stepMs;
+        std::set<std::string> stations;
+        bool shown;
+    } cases[] = {
+        {"instant work", 0, {"A", "B", "C"}, false},
+        {"one quick read", 100, {"A"}, false},
+        {"exactly a quarter of a second", 250, {"A"}, false},
+        {"one slow read", 251, {"A"}, true},
+        {"two quick reads", 100, {"A", "B"}, false},
+        {"three quick reads that add up", 100, {"A", "B", "C"}, true},
+        {"no entries however slow the clock", 1000, {}, false},
+    };
+    auto* window = new wxWindow(frame, wxID_ANY);
+    registry.AddListener(window);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        registry.Clear();
+        test::PumpEvents(); // the box of a case before is gone
+        NotificationWitness witness;
+        window->PushEventHandler(&witness);
+        {
+            const SteppingClock clock{std::chrono::milliseconds(c.stepMs)};
+            registry.Add(daily, "TAM", c.stations);
+        }
+        window->PopEventHandler();
+        EXPECT_EQ(witness.queued, 1);
+        EXPECT_EQ(witness.hourglass, c.shown);
+        EXPECT_EQ(witness.busyMessage, c.shown);
+        EXPECT_FALSE(wxIsBusy());
+    }
+    registry.RemoveListener(window);
+}
+
+TEST_F(RegistryTest, APlainEntrysSeriesIsTheTableAsReadSharedWithWhatIsMadeFromIt)
+{
+    test::ClimateDatabase db;
+    db.AddStation(1, "A", "C");
+    db.AddDays(1, 40);
+    const DataSource a(daily, "TAM", "A");
+    registry.Insert(*a.WithRunningAverage(10));
+    registry.Add(daily, "TAM", {"A"});
+    ASSERT_EQ(registry.SeriesCount(), 2u);
+    const std::shared_ptr<const obTimeSeries> plain = registry.Series()[0];
+    EXPECT_EQ(plain->key(), a.Key());
+    // Held by the entry and by the kept table it was read from: one copy of the points.
+    EXPECT_EQ(plain.use_count(), 3);
+    registry.RemoveSource(a.Key());
+    registry.Add(daily, "TAM", {"A"});
+    EXPECT_EQ(registry.Series()[0], plain) << "the kept table serves the entry again, unread";
 }
 
 TEST_F(RegistryTest, NotificationsArriveOnlyAfterTheHandlerReturnsAndStopWhenRemoved)
