@@ -106,6 +106,8 @@ TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<
     LoadFileHistory();
     SetIcons(MakeAppIcons());
     BuildEditCommands();
+    BuildStartCommands();
+    RestoreWindowState();
     NotifyPanels();
 }
 
@@ -113,6 +115,7 @@ TundravikFrame::~TundravikFrame()
 {
     DataSources::Get().RemoveListener(this);
     KeepWorkspace();
+    KeepWindowState();
     fileHistory.Save(*config);
     delete config;
 }

@@ -102,12 +102,12 @@ void AskAndExportChart(wxWindow* parent, wxChartPanelGraph& view)
     const wxString choices[] = {
         wxString::Format(_("As on screen: %d x %d pixels"), static_cast<int>(onScreen.width),
                          static_cast<int>(onScreen.height)),
-        _("For print: 16 cm wide at 300 dpi"),
+        _("For print: 16 x 10 cm at 300 dpi"),
     };
     wxSingleChoiceDialog sizeDialog(parent, _("Size of the chart"), _("Export Chart"), 2, choices);
     if (sizeDialog.ShowModal() != wxID_OK)
         return;
-    const ImageSize size = sizeDialog.GetSelection() == 1 ? ImageSize::ForPrint(onScreen) : onScreen;
+    const ImageSize size = sizeDialog.GetSelection() == 1 ? ImageSize::ForPaper() : onScreen;
     std::string error;
     if (!ExportChartFile(view, path, size, error))
         ShowFailure(error, path);

@@ -71,6 +71,15 @@ ImageSize ImageSize::ForPrint(const ImageSize& layout, double centimetres, doubl
     return print;
 }
 
+ImageSize ImageSize::ForPaper(double widthCm, double heightCm, double dpi)
+{
+    ImageSize paper;
+    paper.width = widthCm / 2.54 * kScreenDpi;
+    paper.height = heightCm / 2.54 * kScreenDpi;
+    paper.dpi = dpi;
+    return paper;
+}
+
 bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, const std::string& path,
                      std::string& error)
 {

@@ -34,8 +34,10 @@ const char* const kUsage =
     "\n"
     "  --entry KEY...   entries to show, as --list prints them (one or more; may repeat);\n"
     "                   a summary adds -|-MONTHLY, -|-ANNUAL, -|-DJF, -|-MAM, -|-JJA or -|-SON,\n"
-    "                   a running average -|-RAVG-<days>, as the window's Active Data Sources\n"
-    "                   page shows them\n"
+    "                   then optionally anomalies -|-ANOM-<first year>-<last year> (30 years),\n"
+    "                   a running mean -|-RMEAN-<count of values> and a trend -|-TREND;\n"
+    "                   a running average adds -|-RAVG-<days>, as the window's Active Data\n"
+    "                   Sources page shows them\n"
     "  --from DATE      first day shown, YYYY-MM-DD (default 1900-01-01, as the window)\n"
     "  --to DATE        last day shown, YYYY-MM-DD (default: the last value)\n"
     "  --csv FILE       the table as comma-separated values\n"
@@ -263,8 +265,16 @@ int Export(const Options& options, std::ostream& err)
             found = found || one->key() == key;
         if (!found)
         {
-            err << kProgram << ": " << Utf8(key) << ": " << options.database
-                << " has no values for this entry (no such station, or no table of that kind)\n";
+            // A station with values whose summary cannot be computed is told why, as the
+            // window tells it.
+            const std::optional<DataSource> source = DataSource::FromKey(key);
+            const bool hasValues = source && registry.HasData(source->kind, source->station);
+            const std::string problem = hasValues ? registry.ProblemOf(*source) : std::string();
+            if (!problem.empty())
+                err << kProgram << ": " << Utf8(key) << ": " << Utf8(problem) << "\n";
+            else
+                err << kProgram << ": " << Utf8(key) << ": " << options.database
+                    << " has no values for this entry (no such station, or no table of that kind)\n";
             return 1;
         }
     }

@@ -3,6 +3,7 @@
 #include "DataSources.h"
 #include "JulianDay.h"
 #include "StoredText.h"
+#include "TypedDate.h"
 #include "WindowStatistics.h"
 #include "obTimeSeries.h"
 #include "wxChartPanelGraph.h"
@@ -11,6 +12,9 @@
 #include <cmath>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combo.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/datectrl.h>
@@ -57,6 +61,15 @@ wxBEGIN_EVENT_TABLE(wxPanelGraph, wxPanel) wxEND_EVENT_TABLE()
         std::tm local = LocalTimeOfStoredDay(julianDay);
         return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(local.tm_mday),
                           static_cast<wxDateTime::Month>(local.tm_mon), local.tm_year + 1900);
+    }
+
+    /// The text field of a date picker that takes typed dates (the generic one of GTK), or null.
+    wxTextCtrl* TypingField(wxDatePickerCtrl & picker)
+    {
+        for (wxWindow* child : picker.GetChildren())
+            if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
+                return combo->GetTextCtrl();
+        return nullptr;
     }
 
     /// A column of a framed group: a caption or check box above its control.
@@ -174,6 +187,12 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
         Bind(wxEVT_CHECKBOX, &wxPanelGraph::OnCheckClick, this, check);
     for (wxWindowID picker : {ID_DATEPICKERCTRL1, ID_DATEPICKERCTRL2})
         Bind(wxEVT_DATE_CHANGED, &wxPanelGraph::OnDateChange, this, picker);
+    for (wxDatePickerCtrl* picker : {dateLowPicker, dateHighPicker})
+        if (wxTextCtrl* field = TypingField(*picker))
+            field->Bind(wxEVT_KILL_FOCUS, [this, picker](wxFocusEvent& event) {
+                TakeTypedDate(*picker);
+                event.Skip();
+            });
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnBitmapClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnTableClick, this, ID_BUTTON2);
     statisticsCopyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyStatisticsToClipboard(); });
@@ -339,6 +358,44 @@ void wxPanelGraph::CheckDateRange()
         JulianDayOfPicked(*dateHighPicker) - JulianDayOfPicked(*dateLowPicker) < 1.0)
         return;
     ApplyOptions();
+}
+
+bool wxPanelGraph::TakeTypedDate(wxDatePickerCtrl& picker)
+{
+    wxTextCtrl* field = TypingField(picker);
+    if (field == nullptr)
+        return false;
+    const wxString typed = field->GetValue();
+    const wxDateTime shown = picker.GetValue();
+    // What the picker itself writes is taken as it is.
+    if (shown.IsValid() && typed == shown.Format("%x"))
+        return true;
+    std::optional<LocalDate> date = ParseTypedDate(typed, UserMonthNames());
+    if (!date)
+    {
+        wxDateTime local;
+        wxString::const_iterator end;
+        if (local.ParseFormat(typed, "%x", &end) && end == typed.end())
+            date = LocalDate{local.GetYear(), static_cast<int>(local.GetMonth()), local.GetDay()};
+    }
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    if (!date)
+    {
+        // The picker goes back to the date it had; the status bar says why.
+        if (frame != nullptr && frame->GetStatusBar() != nullptr)
+            frame->SetStatusText(wxString::Format(_("\"%s\" is not a date: type it as 2013-01-01 or as %s"), typed,
+                                                  wxDateTime(1, wxDateTime::Jan, 2013).Format("%x")));
+        return false;
+    }
+    const wxDateTime taken(static_cast<wxDateTime::wxDateTime_t>(date->day),
+                           static_cast<wxDateTime::Month>(date->monthIndex), date->year);
+    if (shown.IsValid() && taken.IsSameDate(shown))
+        return true;
+    picker.SetValue(taken);
+    if (&picker == dateLowPicker)
+        lowLimitAtStart_ = false;
+    CheckDateRange();
+    return true;
 }
 
 void wxPanelGraph::OnSpinChange(wxSpinEvent&)

@@ -69,6 +69,11 @@ public:
     static const wxWindowID ID_BUTTON1;
     static const wxWindowID ID_BUTTON2;
 
+    /// Takes the date typed into `picker`'s field (ISO, or day, month and year in the user's
+    /// language) as its value and applies it; false, with a word in the status bar, when the
+    /// text is no date (the picker then keeps its date).
+    bool TakeTypedDate(wxDatePickerCtrl& picker);
+
 private:
     void UpdateEnabling();
     void ShowLowLimitDefault();

@@ -1,5 +1,7 @@
 #include "ReportImport.h"
 
+#include "DayZone.h"
+
 #include "wxImportXml.h"
 
 #include <exception>
@@ -19,6 +21,9 @@ ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, Impor
                            const ImportPosition& position)
 {
     ReportOutcome outcome;
+    // Its day numbers are made in the database's own zone, recorded now if it has none.
+    if (database != nullptr)
+        outcome.zoneNote = AdoptDayZone(*database);
     wxImportXml importer;
     importer.SetProgress(progress, position);
     try

@@ -194,6 +194,14 @@ void DataSources::Recompute()
     NotifyListeners();
 }
 
+std::string DataSources::ProblemOf(const DataSource& source)
+{
+    const std::shared_ptr<const obTimeSeries> raw = RawSeries(source);
+    if (!raw)
+        return "This station has no values of " + source.component + ".";
+    return SummaryProblem(source, *raw);
+}
+
 bool DataSources::HasData(const std::string& kind, const std::string& station) const
 {
     sqlDatabase* db = obFactory::instance().database();

@@ -52,6 +52,10 @@ public:
     /// changes (another file, or rows written through this connection) or Clear. Without an open
     /// database it only drops the series and tells no one.
     void Recompute();
+    /// Why `source` would give no series, or an empty one, in words for the user (its station
+    /// has no values of its kind, too few years for its normal or trend); empty when it gives
+    /// values. Reads the station's table as Recompute would, and keeps it.
+    std::string ProblemOf(const DataSource& source);
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
 

@@ -1,5 +1,7 @@
 #include "obFactory.h"
 
+#include "DayZone.h"
+
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
@@ -150,13 +152,18 @@ sqlDatabase* obFactory::open(const std::string& file_name)
         database_.reset();
         foreign_ = true;
         open_error_ = "It is not a climate observations database: " + mismatch + ".";
+        UseDayZone(std::string());
+        return nullptr;
     }
+    // Its dates are read in the zone they were made in.
+    UseDayZone(RecordedDayZone(*database_));
     return database_.get();
 }
 
 void obFactory::close()
 {
     database_.reset();
+    UseDayZone(std::string());
 }
 
 std::string obFactory::misfit(sqlDatabase& database)

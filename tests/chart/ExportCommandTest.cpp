@@ -3,6 +3,8 @@
 #include "ClimateDatabase.h"
 #include "CsvExport.h"
 #include "DataSources.h"
+#include "ReportGenerator.h"
+#include "ReportImport.h"
 #include "obFactory.h"
 #include "support/TempDir.h"
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -120,6 +123,40 @@ TEST_F(ExportCommandTest, WritesTheTableOfTheEntriesInsideTheDates)
                                    "2000-02-07,42,\r\n"
                                    "2000-02-08,43,\r\n"
                                    "2000-02-09,44,\r\n");
+}
+
+TEST(ExportCommandZone, ADatabaseMadeInOsloIsExportedWithOsloDatesUnderUtc)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("oslo.clo");
+    {
+        test::ScopedTimeZone oslo("Europe/Oslo");
+        ReportOptions options;
+        options.stations = 1;
+        options.years = 1;
+        options.firstYear = 2000;
+        options.nanShare = options.missingShare = 0;
+        {
+            std::ofstream report(dir.file("daily.xml"), std::ios::binary);
+            WriteReport(report, options);
+        }
+        ASSERT_NE(obFactory::instance().open(path), nullptr);
+        ASSERT_TRUE(ImportReport(obFactory::instance().database(), dir.file("daily.xml"), nullptr, ImportPosition{})
+                        .imported);
+        obFactory::instance().close();
+    }
+    // The exporter runs under UTC: the dates are still the ones of the reports.
+    const Outcome list = Export(dir, {path, "--list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::string key = list.out.substr(0, list.out.find('\n'));
+    const std::string csv = dir.file("out.csv");
+    const Outcome run = Export(dir, {path, "--entry", key, "--csv", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string table = test::ReadFile(csv);
+    const std::size_t firstRow = table.find("\r\n") + 2;
+    EXPECT_EQ(table.substr(firstRow, 11), "2000-01-01,");
+    EXPECT_NE(table.find("\r\n2000-12-31,"), std::string::npos);
+    EXPECT_EQ(table.find("1999-12-31"), std::string::npos);
 }
 
 TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)

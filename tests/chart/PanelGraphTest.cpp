@@ -232,9 +232,11 @@ TEST_F(PanelGraphTest, DateChangesLeavingLessThanADayBetweenTheLimitsAreIgnored)
 
     PickDate(panel->dateHighPicker, 2000, wxDateTime::Jan, 3);
     EXPECT_EQ(Settings().dateHigh, JulianDayOfLocalDate(2000, 1, 3));
-    // 2451545 is noon of 2000-01-01 and stays out, so the time axis starts at the limit.
+    // 2451545 is noon of 2000-01-01, outside: the line from it is cut where the time axis
+    // starts at the limit.
     EXPECT_EQ(Plot().GetHorizontalAxis()->GetMinValue(), JulianDayOfLocalDate(2000, 1, 2));
-    EXPECT_EQ(Plot().GetDataset()->GetX(0, 0), 2451546);
+    EXPECT_EQ(Plot().GetDataset()->GetX(0, 0), 2451545);
+    EXPECT_EQ(Plot().GetDataset()->GetX(0, 1), 2451546);
 }
 
 TEST_F(PanelGraphTest, LineWidthAndSymbolsRedrawEverySerie)
