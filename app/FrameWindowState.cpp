@@ -16,7 +16,6 @@ namespace
 {
 
 const char* const kOpenLast = "/Start/OpenLastDatabase";
-const wxWindowID ID_MENU_OPEN_LAST = wxNewId();
 
 wxSplitterWindow* Splitter(wxWindow* frame)
 {
@@ -24,6 +23,8 @@ wxSplitterWindow* Splitter(wxWindow* frame)
 }
 
 } // namespace
+
+const wxWindowID TundravikFrame::ID_MENU_OPEN_LAST = wxNewId();
 
 void TundravikFrame::RestoreWindowState()
 {
@@ -101,7 +102,7 @@ void TundravikFrame::BuildStartCommands()
         ++quit;
     fileMenu->InsertCheckItem(quit, ID_MENU_OPEN_LAST, _("Open Last Database at Start"),
                               _("Open the database used last when Tundravik starts"));
-    fileMenu->InsertSeparator(quit);
+    fileMenu->InsertSeparator(quit + 1);
     fileMenu->Check(ID_MENU_OPEN_LAST, OpensLastDatabase());
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { SetOpensLastDatabase(event.IsChecked()); }, ID_MENU_OPEN_LAST);
 }

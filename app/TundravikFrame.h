@@ -87,6 +87,7 @@ public:
     static const wxWindowID ID_MENU_EXPORT_TABLE;
     static const wxWindowID ID_MENU_COPY_CHART;
     static const wxWindowID ID_MENU_COPY_TABLE;
+    static const wxWindowID ID_MENU_OPEN_LAST;
 
 private:
     void BuildPanelArea();

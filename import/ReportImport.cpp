@@ -21,9 +21,9 @@ ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, Impor
                            const ImportPosition& position)
 {
     ReportOutcome outcome;
-    // Its day numbers are made in the database's own zone, recorded now if it has none.
-    if (database != nullptr)
-        outcome.zoneNote = AdoptDayZone(*database);
+    // Day numbers are made in the database's own zone; one without a record gets the zone this
+    // import made them in, once something was stored.
+    const ZoneBeforeImport zone = database != nullptr ? ZoneBeforeImportOf(*database) : ZoneBeforeImport();
     wxImportXml importer;
     importer.SetProgress(progress, position);
     try
@@ -42,5 +42,7 @@ ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, Impor
     outcome.summary = importer.GetSummary();
     outcome.stationsDone = importer.StationsDone();
     outcome.stations = importer.StationsInReport();
+    if (database != nullptr && zone.unrecorded && (outcome.summary.stations > 0 || outcome.summary.values > 0))
+        outcome.zoneNote = AdoptDayZone(*database, zone);
     return outcome;
 }

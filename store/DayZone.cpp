@@ -119,14 +119,21 @@ const std::string& DayZoneInUse()
     return State().inUse;
 }
 
-std::string AdoptDayZone(sqlDatabase& database)
+ZoneBeforeImport ZoneBeforeImportOf(sqlDatabase& database)
 {
-    if (!RecordedDayZone(database).empty())
+    ZoneBeforeImport before;
+    before.unrecorded = RecordedDayZone(database).empty();
+    before.holdsValues = before.unrecorded && HasValues(database);
+    return before;
+}
+
+std::string AdoptDayZone(sqlDatabase& database, const ZoneBeforeImport& before)
+{
+    if (!before.unrecorded || !RecordedDayZone(database).empty())
         return std::string();
     const std::string zone = ComputerZone();
     if (zone.empty())
         return std::string();
-    const bool older = HasValues(database);
     if (!sqlQuery(&database, "CREATE TABLE IF NOT EXISTS obDayZone (Zone TEXT);").ok())
         return std::string();
     const sqlPrepared insert(&database, "INSERT INTO obDayZone (Zone) VALUES (?);", sqlPrepared::ONCE);
@@ -135,7 +142,7 @@ std::string AdoptDayZone(sqlDatabase& database)
         sqlite3_step(insert.get()) != SQLITE_DONE)
         return std::string();
     UseDayZone(zone);
-    if (!older)
+    if (!before.holdsValues)
         return std::string();
     return "The database had no record of the time zone its dates were made in; they are read in " + zone +
            " from now on, the zone of this import.";

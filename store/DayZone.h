@@ -23,8 +23,18 @@ void UseDayZone(const std::string& zone);
 /// The zone set by UseDayZone; empty while the computer's own is in use.
 const std::string& DayZoneInUse();
 
-/// Before an import: a database without a recorded zone gets the computer's, which is used
-/// from then on. Returns a note for the user when the database already held values, whose zone
-/// is not known: they are read in this one from now on. Empty otherwise, or when the record
-/// could not be written (the import then fails on its own).
-std::string AdoptDayZone(sqlDatabase& database);
+/// What an import needs to know of `database` before it stores anything: whether it has no
+/// recorded zone (its day numbers are then made in the computer's, which is in use), and whether
+/// it already holds values, made in a zone not known.
+struct ZoneBeforeImport
+{
+    bool unrecorded = false;
+    bool holdsValues = false;
+};
+ZoneBeforeImport ZoneBeforeImportOf(sqlDatabase& database);
+
+/// After an import that stored something into a database without a recorded zone: records the
+/// computer's zone and uses it from then on. Returns a note for the user when the database held
+/// values before (`before`), whose zone is not known: they are read in this one from now on.
+/// Empty otherwise, or when the zone is not known or could not be written.
+std::string AdoptDayZone(sqlDatabase& database, const ZoneBeforeImport& before);

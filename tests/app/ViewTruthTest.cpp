@@ -8,7 +8,11 @@
 #include "wxChartPanelGraph.h"
 #include "wxPanelGraph.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -67,7 +71,9 @@ TEST_F(ViewTruthTest, AZoomDoesNotCarryIntoAnotherDatabase)
         const std::string fresh = dir.file(std::string(road) + ".clo");
         if (std::string(road) == "New Database")
         {
+            frame->SetStatusText("Could not import broken.xml");
             frame->CreateDatabase(fresh);
+            EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "") << "the last database's line is gone";
             frame->ImportXmlFile(test::WriteGeneratedReport(dir.file("new.xml"), false, 2012));
         }
         else
@@ -136,6 +142,60 @@ TEST_F(ViewTruthTest, DateLimitsBesideTheDataSayThereIsNothingThere)
     EXPECT_EQ(View().ReadoutAt(PlotMiddle()), "");
     EXPECT_NEAR(plot.GetHorizontalAxis()->GetMinValue(), JulianDayOfLocalDate(1985, 1, 1), 1.0);
     EXPECT_LT(std::abs(plot.GetVerticalAxis()->GetMaxValue()), 100.0);
+}
+
+TEST_F(ViewTruthTest, ATrendZoomedIntoStaysOnTheChartAndInTheLegend)
+{
+    frame->Show();
+    const char* width = std::getenv("TUNDRAVIK_SCREENSHOT_WIDTH");
+    frame->SetSize(width ? std::atoi(width) : 1600, width && std::atoi(width) <= 1024 ? 740 : 900);
+    const std::string database = dir.file("trend.clo");
+    frame->CreateDatabase(database);
+    ReportOptions options;
+    options.stations = 2;
+    options.years = 14;
+    options.firstYear = 2000;
+    const std::string report = dir.file("long.xml");
+    {
+        std::ofstream out(report, std::ios::binary);
+        WriteReport(out, options);
+    }
+    frame->ImportXmlFile(report);
+    AddFirstStation(database);
+    const std::string key = DataSources::Get().Sources().begin()->first;
+    const DataSource trend = *DataSource::FromKey(key)->WithTrend();
+    DataSources::Get().Insert(trend);
+    DataSources::Get().Recompute();
+    test::PumpEvents();
+    ASSERT_EQ(DataSources::Get().SeriesCount(), 2u);
+
+    // Two years in the middle: no point of the trend inside, its line across the window.
+    View().ZoomTimeTo(zoom::Span{JulianDayOfLocalDate(2006, 1, 1), JulianDayOfLocalDate(2008, 1, 1)});
+    test::PumpEvents();
+    const XYDataset& dataset = *View().GetChart()->GetPlot().GetDataset();
+    ASSERT_EQ(dataset.GetSerieCount(), 2u);
+    EXPECT_EQ(View().GetSerieKeys()[1], trend.Key()) << "the trend keeps its legend entry";
+    EXPECT_EQ(dataset.GetCount(1), 2u);
+    EXPECT_TRUE(View().GetChart()->GetPlot().GetNote().empty());
+
+    if (const char* picture = std::getenv("TUNDRAVIK_SCREENSHOT"))
+    {
+        auto shoot = [&](const std::string& path)
+        {
+            frame->Raise();
+            test::PumpEvents();
+            wxMilliSleep(400);
+            test::PumpEvents();
+            const wxRect area = frame->GetScreenRect();
+            wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, area.x,
+                                       area.y, path),
+                      wxEXEC_SYNC);
+        };
+        shoot(std::string(picture) + "-trend.png");
+        for (const auto& series : DataSources::Get().Series())
+            View().SetHidden(series->key(), true);
+        shoot(std::string(picture) + "-hidden.png");
+    }
 }
 
 } // namespace

@@ -10,10 +10,13 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combo.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -277,6 +280,39 @@ TEST_F(PanelGraphTest, ClipboardButtonsCopyTheTableAndTheBitmap)
     EXPECT_TRUE(wxTheClipboard->GetData(data));
     wxTheClipboard->Close();
     EXPECT_EQ(data.GetBitmap().GetSize(), panel->chartView->GetBackBuffer().GetSize());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PanelGraphTest, ADateTypedIntoALimitIsTakenOrNamedAsNoDate)
+{
+    AddTwoStations();
+    frame->CreateStatusBar();
+    test::Toggle(panel->dateLowCheck, true);
+    wxTextCtrl* field = nullptr;
+    for (wxWindow* child : panel->dateLowPicker->GetChildren())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
+            field = combo->GetTextCtrl();
+    if (field == nullptr)
+        GTEST_SKIP() << "this platform's date picker has no text field";
+
+    field->ChangeValue("2000-01-05");
+    EXPECT_TRUE(panel->TakeTypedDate(*panel->dateLowPicker));
+    EXPECT_EQ(Settings().dateLow, JulianDayOfLocalDate(2000, 1, 5));
+    EXPECT_TRUE(panel->dateLowPicker->GetValue().IsSameDate(wxDateTime(5, wxDateTime::Jan, 2000)));
+
+    field->ChangeValue("05.02.2000"); // as a Norwegian writes it
+    EXPECT_TRUE(panel->TakeTypedDate(*panel->dateLowPicker));
+    EXPECT_EQ(Settings().dateLow, JulianDayOfLocalDate(2000, 2, 5));
+
+    field->ChangeValue("the fifth");
+    EXPECT_FALSE(panel->TakeTypedDate(*panel->dateLowPicker));
+    EXPECT_EQ(Settings().dateLow, JulianDayOfLocalDate(2000, 2, 5)) << "the limit keeps its date";
+    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith("\"the fifth\" is not a date"))
+        << frame->GetStatusBar()->GetStatusText();
 }
 
 } // namespace
