@@ -12,6 +12,9 @@
 #include <fstream>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
 namespace
@@ -186,15 +189,23 @@ TEST_F(ViewTruthTest, ATrendZoomedIntoStaysOnTheChartAndInTheLegend)
             test::PumpEvents();
             wxMilliSleep(400);
             test::PumpEvents();
+            // The screen as the display shows it, cut to the window.
             const wxRect area = frame->GetScreenRect();
-            wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", area.width, area.height, area.x,
-                                       area.y, path),
-                      wxEXEC_SYNC);
+            wxBitmap shot(area.width, area.height);
+            {
+                wxScreenDC screen;
+                wxMemoryDC memory(shot);
+                memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+            }
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+                wxImage::AddHandler(new wxPNGHandler);
+            shot.SaveFile(path, wxBITMAP_TYPE_PNG);
         };
         shoot(std::string(picture) + "-trend.png");
         for (const auto& series : DataSources::Get().Series())
             View().SetHidden(series->key(), true);
-        shoot(std::string(picture) + "-hidden.png");
+        test::PumpEvents();
+        View().GetBackBuffer().SaveFile(std::string(picture) + "-hidden.png", wxBITMAP_TYPE_PNG);
     }
 }
 
