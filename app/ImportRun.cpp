@@ -89,7 +89,7 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
     if (database == nullptr)
     {
         for (const std::string& path : paths)
-            ShowMessage("Cannot not import XML, no database open", path);
+            ShowMessage("Could not import XML, no database open", path);
         return;
     }
     // Another program may have changed its tables since it was opened: an import would then

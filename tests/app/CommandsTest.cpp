@@ -333,7 +333,7 @@ TEST_F(CommandsTest, ImportWithoutADatabaseSaysSo)
 {
     const std::string report = test::WriteGeneratedReport(dir.file("daily.xml"), false);
     wxTEST_DIALOG(frame->ImportXmlFile(report),
-                  ExpectMessage("Cannot not import XML, no database open", report));
+                  ExpectMessage("Could not import XML, no database open", report));
 }
 
 /// Records, for each error logged while it is the log target, whether a progress dialog
