@@ -9,6 +9,7 @@
 #include "wxChartPanelGraph.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -163,8 +164,10 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
 
     statisticsList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 110)),
                                     wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ID_LISTCTRL1");
-    const wxString headings[] = {_("Series"), _("Points"),  _("First"), _("Last"),        _("Lowest"),
-                                 _("on"),     _("Mean"),    _("Highest"), _("on")};
+    const wxString headings[] = {_("Series"),       _("Points"),     _("First"), _("Last"),          _("Lowest"),
+                                 _("on"),           _("Mean"),       _("Highest"), _("on"),
+                                 _("Trend/decade"), _("95 % from"),  _("to"),    _("p"),             _("Least squares"),
+                                 _("Years")};
     for (const wxString& heading : headings)
         statisticsList->AppendColumn(heading, heading == _("Series") ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
     statisticsCopyButton = new wxButton(this, wxID_ANY, _("Copy"), wxDefaultPosition, wxDefaultSize, 0,
@@ -282,6 +285,25 @@ void wxPanelGraph::ShowLowLimitDefault()
         dateLowPicker->SetValue(shown);
 }
 
+std::vector<wxString> wxPanelGraph::TrendCells(const std::string& key)
+{
+    const std::optional<TrendFigures> trend = DataSources::Get().TrendFiguresOf(key);
+    if (!trend)
+        return {};
+    // Full stops whatever the locale, as the rest of the copied numbers.
+    auto signedNumber = [](double value)
+    {
+        const wxString text = wxString::FromCDouble(value, 2);
+        return value >= 0 ? "+" + text : text;
+    };
+    return {signedNumber(trend->slope),
+            signedNumber(trend->lower),
+            signedNumber(trend->upper),
+            trend->p < 0.001 ? wxString("< 0.001") : wxString::FromCDouble(trend->p, 3),
+            signedNumber(trend->leastSquares),
+            wxString::Format("%d-%d (%d)", trend->firstYear, trend->lastYear, trend->values)};
+}
+
 void wxPanelGraph::UpdateStatistics()
 {
     zoom::Span time, values;
@@ -313,6 +335,10 @@ void wxPanelGraph::UpdateStatistics()
                 for (int column = 0; column < 7; ++column)
                     statisticsList->SetItem(row, column + 2, cells[column]);
             }
+            // A trend's own figures, in columns of their own.
+            const std::vector<wxString> trend = TrendCells(one->key());
+            for (std::size_t column = 0; column < trend.size(); ++column)
+                statisticsList->SetItem(row, static_cast<long>(column) + 9, trend[column]);
             ++row;
         }
     }
@@ -335,7 +361,22 @@ void wxPanelGraph::CopyStatisticsToClipboard()
     zoom::Span time, values;
     if (!chartView->ShownWindows(time, values))
         return;
-    wxString text = ToDisplay(StatisticsTableText(chartView->ShownSeries(), time.low, time.high));
+    const std::vector<const obTimeSeries*> shown = chartView->ShownSeries();
+    wxString text = ToDisplay(StatisticsTableText(shown, time.low, time.high));
+    // Then the trends' figures, one line each.
+    wxString trends;
+    for (const obTimeSeries* one : shown)
+    {
+        const std::vector<wxString> cells = TrendCells(one->key());
+        if (cells.empty())
+            continue;
+        trends += ToDisplay(one->name());
+        for (const wxString& cell : cells)
+            trends += "\t" + cell;
+        trends += "\n";
+    }
+    if (!trends.empty())
+        text += "\nTrend\tper decade\t95 % from\tto\tp\tleast squares\tyears\n" + trends;
     if (!wxTheClipboard->Open())
         return;
     wxTheClipboard->SetData(new wxTextDataObject(text));

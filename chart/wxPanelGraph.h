@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <wx/panel.h>
 
 class wxButton;
@@ -29,7 +30,11 @@ public:
     void LoadOptions();
     /// Refills the statistics strip with the shown series inside the visible time window.
     void UpdateStatistics();
-    /// Puts the statistics of the visible time window on the clipboard as tab-separated text.
+    /// The figures of the trend entry `key` as the statistics strip shows them (slope, 95 %
+    /// interval, p, least squares in °C per decade, years used); none for another entry.
+    static std::vector<wxString> TrendCells(const std::string& key);
+    /// Puts the statistics of the visible time window on the clipboard as tab-separated text,
+    /// then the trends' figures.
     void CopyStatisticsToClipboard();
 
     wxPanel* optionsPanel;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClimateSummaries.h"
+
 #include "DataSource.h"
 #include "obTimeSeries.h"
 
@@ -56,6 +58,8 @@ public:
     /// has no values of its kind, too few years for its normal or trend); empty when it gives
     /// values. Reads the station's table as Recompute would, and keeps it.
     std::string ProblemOf(const DataSource& source);
+    /// The figures of the trend entry registered under `key`; none for another entry.
+    std::optional<TrendFigures> TrendFiguresOf(const std::string& key);
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
 

@@ -131,6 +131,16 @@ std::string SummaryProblem(const DataSource& source, const obTimeSeries& raw)
     return std::string();
 }
 
+std::optional<TrendFigures> TrendFiguresOf(const DataSource& source, const obTimeSeries& raw)
+{
+    if (!source.trend)
+        return std::nullopt;
+    ClimateSteps steps = SummarySteps(source, raw);
+    if (source.runningCount != 0)
+        steps = RunningMeanByCount(steps, source.runningCount);
+    return Trend(steps);
+}
+
 std::string RawSeriesName(const DataSource& source)
 {
     return source.station + ": " + source.kind + "--" + source.component;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ClimateSummaries.h"
 #include "DataSource.h"
 #include "obTimeSeries.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,3 +26,7 @@ std::vector<int> CoveredNormals(const DataSource& source, const obTimeSeries& ra
 /// Why `source` gives no series, or an empty one, from `raw`, in words for the user ("1991-2020
 /// needs 24 years with values; this station has 20: try 1981-2010"); empty when it has values.
 std::string SummaryProblem(const DataSource& source, const obTimeSeries& raw);
+
+/// The figures of a trend entry (slope, interval, p, least squares, years); none for another
+/// entry or one with too few years.
+std::optional<TrendFigures> TrendFiguresOf(const DataSource& source, const obTimeSeries& raw);

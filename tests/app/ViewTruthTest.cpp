@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/dcmemory.h>
@@ -180,6 +181,17 @@ TEST_F(ViewTruthTest, ATrendZoomedIntoStaysOnTheChartAndInTheLegend)
     EXPECT_EQ(View().GetSerieKeys()[1], trend.Key()) << "the trend keeps its legend entry";
     EXPECT_EQ(dataset.GetCount(1), 2u);
     EXPECT_TRUE(View().GetChart()->GetPlot().GetNote().empty());
+
+    // The statistics strip gives the trend's figures in columns of their own.
+    const std::optional<TrendFigures> figures = DataSources::Get().TrendFiguresOf(trend.Key());
+    ASSERT_TRUE(figures.has_value());
+    wxListCtrl& strip = *frame->GetGraphPanel()->statisticsList;
+    ASSERT_EQ(strip.GetItemCount(), 2);
+    ASSERT_EQ(strip.GetColumnCount(), 15);
+    EXPECT_EQ(strip.GetItemText(1, 9), wxString::FromCDouble(figures->slope, 2).Prepend(figures->slope >= 0 ? "+" : ""));
+    EXPECT_EQ(strip.GetItemText(1, 14),
+              wxString::Format("%d-%d (%d)", figures->firstYear, figures->lastYear, figures->values));
+    EXPECT_EQ(strip.GetItemText(0, 9), "") << "a series that is no trend has none";
 
     if (const char* picture = std::getenv("TUNDRAVIK_SCREENSHOT"))
     {
