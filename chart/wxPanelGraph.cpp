@@ -353,6 +353,10 @@ void wxPanelGraph::UpdateStatistics()
         if (statisticsList->GetColumnWidth(column) < heading)
             statisticsList->SetColumnWidth(column, heading);
     }
+    // A trend's long name would push its figures out of sight: names get at most a third.
+    const int most = statisticsList->GetClientSize().x / 3;
+    if (most > 0 && statisticsList->GetColumnWidth(0) > most)
+        statisticsList->SetColumnWidth(0, most);
     statisticsList->Thaw();
 }
 
