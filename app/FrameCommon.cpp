@@ -3,6 +3,9 @@
 #include "obStation.h"
 #include "sqlDatabase.h"
 
+#include <algorithm>
+#include <wx/app.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/textentry.h>
 
@@ -23,6 +26,10 @@ wxArrayString ChooseFiles(wxWindow* parent, const wxString& title, const wxStrin
                         wxDefaultSize, "filedlg");
     // GTK's dialog takes a name of its own whatever the constructor was given.
     dialog.SetName("filedlg");
+    // Inside the screen the window is on, a 1024x768 one too.
+    const int screen = wxDisplay::GetFromWindow(parent != nullptr ? parent : wxTheApp->GetTopWindow());
+    const wxRect room = wxDisplay(screen == wxNOT_FOUND ? 0u : static_cast<unsigned>(screen)).GetClientArea();
+    dialog.SetSize(wxSize(std::min(860, room.width - 40), std::min(580, room.height - 60)));
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK)
         dialog.GetPaths(paths);

@@ -2,7 +2,10 @@
 #include "FrameCommon.h"
 
 #include "DataSources.h"
+#include "DayZone.h"
 #include "OpenProblem.h"
+#include "wxChartPanelGraph.h"
+#include "wxPanelGraph.h"
 #include "obFactory.h"
 
 #include <cstdio>
@@ -46,7 +49,7 @@ void TundravikFrame::LoadFileHistory()
 void TundravikFrame::OnNewDatabase(wxCommandEvent&)
 {
     const wxArrayString paths =
-        frame::ChooseFiles(this, _("New Climate Observations database"), "varnholt", databaseWildcard, wxFD_SAVE);
+        frame::ChooseFiles(this, _("New Climate Observations database"), "climate.clo", databaseWildcard, wxFD_SAVE);
     if (!paths.empty())
         CreateDatabase(FilePathBytes(paths[0]));
 }
@@ -133,18 +136,30 @@ void TundravikFrame::ShowDatabaseOpened(const std::string& path)
 {
     fileHistory.AddFileToHistory(FilePathText(path));
     fileMenu->Enable(fileMenu->FindItem("Import"), true);
+    StartWithWholeData();
     SetTitle("Tundravik - " + FilePathText(path));
     selectPanel->Reload();
     databasePath = path;
     databaseHasStations = frame::HasStations(obFactory::instance().database());
     history.Reset(DataSources::Get().Sources());
     UpdateFirstLook();
+    // The line of what happened to the previous database goes; the zone of this one's dates
+    // is said when it is not the computer's own.
+    const std::string zone = DayZoneInUse();
+    const std::string computer = ComputerZone();
+    if (!zone.empty() && zone != computer)
+        SetStatusText(wxString::Format(_("The dates of this database are in %s time, as it was made; this computer is in %s."),
+                                       wxString::FromUTF8(zone), wxString::FromUTF8(computer.empty() ? "another zone" : computer)));
+    else
+        SetStatusText(wxString());
 }
 
 void TundravikFrame::ShowDatabaseClosed()
 {
     // The store let go of the database it had before failing: nothing on screen may claim it.
     SetTitle(_("Tundravik - Norwegian climate data made easy"));
+    SetStatusText(wxString());
+    StartWithWholeData();
     selectPanel->Reload();
     DataSources::Get().Clear();
     DataSources::Get().NotifyListeners();
@@ -152,6 +167,14 @@ void TundravikFrame::ShowDatabaseClosed()
     databaseHasStations = false;
     history.Reset(DataSources::Get().Sources());
     UpdateFirstLook();
+}
+
+void TundravikFrame::StartWithWholeData()
+{
+    // Limits and a zoom chosen for the previous database would cut this one's data away.
+    graphPanel->chartView->ResetView();
+    graphPanel->LoadOptions();
+    graphPanel->UpdateStatistics();
 }
 
 void TundravikFrame::RemoveFromHistory(const std::string& path)

@@ -89,7 +89,7 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
     if (database == nullptr)
     {
         for (const std::string& path : paths)
-            ShowMessage("Cannot not import XML, no database open", path);
+            ShowMessage("Could not import XML, no database open", path);
         return;
     }
     // Another program may have changed its tables since it was opened: an import would then
@@ -112,6 +112,7 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
     ImportPosition position;
     position.reports = static_cast<int>(paths.size());
     std::vector<std::string> lines;
+    std::string zoneNote;
     int imported = 0;
     bool stopped = false;
     for (const std::string& path : paths)
@@ -129,6 +130,8 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
             LogCapture complaints;
             outcome = ImportReport(database, path, progress, position);
         }
+        if (!outcome.zoneNote.empty())
+            zoneNote = outcome.zoneNote;
         if (outcome.imported)
         {
             ++imported;
@@ -151,6 +154,9 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
         reload();
     }
     dialog.reset();
+    // The zone note stands after the outcome, on the same line.
+    if (!zoneNote.empty())
+        lines.front() += " (" + zoneNote + ")";
     if (paths.size() == 1)
     {
         frame->SetStatusText(FilePathText(lines.front()));

@@ -36,5 +36,7 @@ TundravikFrame* ShowMainWindow(wxApp& app, const std::string& database)
     app.SetTopWindow(frame);
     if (!database.empty())
         frame->OpenDatabase(database);
+    else
+        frame->OpenLastDatabase();
     return frame;
 }

@@ -131,6 +131,8 @@ TundravikFrame::TundravikFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<
     LoadFileHistory();
     SetIcons(MakeAppIcons());
     BuildEditCommands();
+    BuildStartCommands();
+    RestoreWindowState();
     NotifyPanels();
 }
 
@@ -138,6 +140,7 @@ TundravikFrame::~TundravikFrame()
 {
     DataSources::Get().RemoveListener(this);
     KeepWorkspace();
+    KeepWindowState();
     std::string error;
     if (configPath.empty())
         fileHistory.Save(*config);
@@ -148,6 +151,10 @@ TundravikFrame::~TundravikFrame()
             recent.push_back(fileHistory.GetHistoryFile(i));
         if (!UserConfig::KeepRecentFiles(configPath, recentAtStart, recent, recentFileCount, error))
             wxLogError("%s", FilePathText(error));
+        // The window's place and the start-up choice are this window's own too.
+        for (const char* group : {"Window", "Start"})
+            if (!UserConfig::KeepGroup(configPath, *config, group, error))
+                wxLogError("%s", FilePathText(error));
     }
     delete config;
 }

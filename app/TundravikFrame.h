@@ -67,6 +67,11 @@ public:
 
     wxPanelGraph* GetGraphPanel() const { return graphPanel; }
     MapPage* GetMapPage() const { return mapPage; }
+    /// Whether the last database opens at start (on unless the user turned it off).
+    bool OpensLastDatabase() const;
+    void SetOpensLastDatabase(bool open);
+    /// Opens the most recent file when that is wanted and the file is still there.
+    void OpenLastDatabase();
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -87,6 +92,7 @@ public:
     static const wxWindowID ID_MENU_EXPORT_TABLE;
     static const wxWindowID ID_MENU_COPY_CHART;
     static const wxWindowID ID_MENU_COPY_TABLE;
+    static const wxWindowID ID_MENU_OPEN_LAST;
 
 private:
     void BuildPanelArea();
@@ -119,6 +125,14 @@ private:
     void ShowDatabaseOpened(const std::string& path);
     /// After the store let go of the current database without opening another.
     void ShowDatabaseClosed();
+    /// The window's size, position, pane width and page as the configuration keeps them, and
+    /// the keyboard in the selection.
+    void RestoreWindowState();
+    void KeepWindowState();
+    /// The File menu's switch for opening the last database at start.
+    void BuildStartCommands();
+    /// The chart of a database just opened, made or closed: the whole data, no limits or zoom.
+    void StartWithWholeData();
     void RemoveFromHistory(const std::string& path);
     /// Runs one command's work; an exception that gets this far is shown, titled with
     /// `path`, and the selection panel starts over, instead of ending the program.

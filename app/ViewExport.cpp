@@ -1,6 +1,7 @@
 #include "ViewExport.h"
 
 #include "CsvExport.h"
+#include "ExportName.h"
 #include "FilePath.h"
 #include "OutputFile.h"
 #include "StoredText.h"
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 
 namespace
@@ -33,10 +35,11 @@ bool EndsWith(std::string text, const std::string& ending)
 /// the offered ones; empty when the dialog was cancelled.
 template <std::size_t N>
 std::string AskPath(wxWindow* parent, const wxString& title, const wxString& wildcard,
-                    const char* const (&extensions)[N])
+                    const char* const (&extensions)[N], const std::string& suggested = std::string())
 {
-    wxFileDialog dialog(parent, title, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    wxFileDialog dialog(parent, title, wxEmptyString,
+                        suggested.empty() ? wxString() : wxString::FromUTF8(suggested + extensions[0]), wildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     dialog.SetName("filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return std::string();
@@ -46,6 +49,23 @@ std::string AskPath(wxWindow* parent, const wxString& title, const wxString& wil
             return path;
     const int chosen = std::clamp(dialog.GetFilterIndex(), 0, static_cast<int>(N) - 1);
     return path + extensions[chosen];
+}
+
+/// What the view shows, as a file name.
+std::string SuggestedName(const wxChartPanelGraph& view)
+{
+    zoom::Span time, values;
+    if (!view.ShownWindows(time, values))
+        time = zoom::Span{view.chartSettings.dateLow, view.chartSettings.dateHigh};
+    return SuggestedExportName(view.ShownSeries(), time.low, time.high);
+}
+
+/// A file written is said in the status bar of the window it was asked for in.
+void ConfirmWritten(wxWindow* parent, const std::string& path)
+{
+    if (auto* frame = dynamic_cast<wxFrame*>(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr))
+        if (frame->GetStatusBar() != nullptr)
+            frame->SetStatusText(_("Wrote ") + FilePathText(path));
 }
 
 void ShowFailure(const std::string& error, const std::string& path)
@@ -95,30 +115,34 @@ bool ExportTableFile(const wxChartPanelGraph& view, const std::string& path, std
 
 void AskAndExportChart(wxWindow* parent, wxChartPanelGraph& view)
 {
-    const std::string path = AskPath(parent, _("Export Chart"), kChartWildcard, kChartExtensions);
+    const std::string path = AskPath(parent, _("Export Chart"), kChartWildcard, kChartExtensions, SuggestedName(view));
     if (path.empty())
         return;
     const ImageSize onScreen = ViewImageSize(view);
     const wxString choices[] = {
         wxString::Format(_("As on screen: %d x %d pixels"), static_cast<int>(onScreen.width),
                          static_cast<int>(onScreen.height)),
-        _("For print: 16 cm wide at 300 dpi"),
+        _("For print: 16 x 10 cm at 300 dpi"),
     };
     wxSingleChoiceDialog sizeDialog(parent, _("Size of the chart"), _("Export Chart"), 2, choices);
     if (sizeDialog.ShowModal() != wxID_OK)
         return;
-    const ImageSize size = sizeDialog.GetSelection() == 1 ? ImageSize::ForPrint(onScreen) : onScreen;
+    const ImageSize size = sizeDialog.GetSelection() == 1 ? ImageSize::ForPaper() : onScreen;
     std::string error;
     if (!ExportChartFile(view, path, size, error))
         ShowFailure(error, path);
+    else
+        ConfirmWritten(parent, path);
 }
 
 void AskAndExportTable(wxWindow* parent, const wxChartPanelGraph& view)
 {
-    const std::string path = AskPath(parent, _("Export Table"), kTableWildcard, kTableExtensions);
+    const std::string path = AskPath(parent, _("Export Table"), kTableWildcard, kTableExtensions, SuggestedName(view));
     if (path.empty())
         return;
     std::string error;
     if (!ExportTableFile(view, path, error))
         ShowFailure(error, path);
+    else
+        ConfirmWritten(parent, path);
 }

@@ -523,4 +523,35 @@ bool KeepRecentFiles(const std::string& path, const std::vector<wxString>& start
         error);
 }
 
+bool KeepGroup(const std::string& path, wxConfigBase& config, const wxString& group, std::string& error)
+{
+    const std::unique_ptr<wxFileConfig> scratch = Scratch();
+    const wxString before = config.GetPath();
+    config.SetPath("/" + group);
+    wxString name;
+    long cookie = 0;
+    for (bool more = config.GetFirstEntry(name, cookie); more; more = config.GetNextEntry(name, cookie))
+        scratch->Write("/" + group + "/" + name, config.Read(name, wxString()));
+    config.SetPath(before);
+    const std::string header = "[" + group.utf8_string() + "]";
+    const std::vector<std::string> section = LinesOf(*scratch);
+    return Update(
+        path,
+        [&](std::vector<std::string>& lines)
+        {
+            std::vector<std::string> kept;
+            bool inside = false;
+            for (const std::string& line : lines)
+            {
+                if (IsHeader(line))
+                    inside = Trimmed(line) == header;
+                if (!inside)
+                    kept.push_back(line);
+            }
+            kept.insert(kept.end(), section.begin(), section.end());
+            lines = kept;
+        },
+        error);
+}
+
 } // namespace UserConfig

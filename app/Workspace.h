@@ -58,5 +58,8 @@ bool KeepWorkspace(const std::string& path, const std::string& databasePath, con
 /// by other windows meanwhile, stay. At most `count` entries are kept.
 bool KeepRecentFiles(const std::string& path, const std::vector<wxString>& start,
                      const std::vector<wxString>& final, std::size_t count, std::string& error);
+/// Under the lock, puts the entries of the top-level `group` of `config` (the window's place, the
+/// start-up choices) in the file at `path` in place of what the file has for that group.
+bool KeepGroup(const std::string& path, wxConfigBase& config, const wxString& group, std::string& error);
 
 } // namespace UserConfig

@@ -82,6 +82,15 @@ cairo_status_t AppendToFile(void* closure, const unsigned char* data, unsigned i
 
 } // namespace
 
+ImageSize ImageSize::ForPaper(double widthCm, double heightCm, double dpi)
+{
+    ImageSize paper;
+    paper.width = widthCm / 2.54 * kScreenDpi;
+    paper.height = heightCm / 2.54 * kScreenDpi;
+    paper.dpi = dpi;
+    return paper;
+}
+
 bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, const std::string& path,
                      std::string& error)
 {

@@ -30,6 +30,9 @@ struct ImageSize
     /// The size for print: `centimetres` wide at `dpi`, with the height in the proportion
     /// of `layout`, laid out for paper as a 96 dpi screen would show it.
     static ImageSize ForPrint(const ImageSize& layout, double centimetres = 16.0, double dpi = 300.0);
+    /// The size of a figure in a report: `widthCm` x `heightCm` at `dpi`, whatever the
+    /// window's shape, laid out as a 96 dpi screen would show it.
+    static ImageSize ForPaper(double widthCm = 16.0, double heightCm = 10.0, double dpi = 300.0);
 };
 
 /// Draws `chart` into `path` (through a temporary file, so that a failure leaves no partial

@@ -35,8 +35,10 @@ const char* const kUsage =
     "\n"
     "  --entry KEY...   entries to show, as --list prints them (one or more; may repeat);\n"
     "                   a summary adds -|-MONTHLY, -|-ANNUAL, -|-DJF, -|-MAM, -|-JJA or -|-SON,\n"
-    "                   a running average -|-RAVG-<days>, as the window's Active Data Sources\n"
-    "                   page shows them\n"
+    "                   then optionally anomalies -|-ANOM-<first year>-<last year> (30 years),\n"
+    "                   a running mean -|-RMEAN-<count of values> and a trend -|-TREND;\n"
+    "                   a running average adds -|-RAVG-<days>, as the window's Active Data\n"
+    "                   Sources page shows them\n"
     "  --from DATE      first day shown, YYYY-MM-DD (default 1900-01-01, as the window)\n"
     "  --to DATE        last day shown, YYYY-MM-DD (default: the last value)\n"
     "  --csv FILE       the table as comma-separated values\n"
@@ -235,8 +237,9 @@ std::string Utf8(const std::string& stored)
     return ToDisplay(stored).utf8_string();
 }
 
-/// Why an entry whose key the registry took gave no series: what the database lacks for it.
-std::string MissingValues(const DataSource& source)
+/// Why an entry whose key the registry took gave no series: what the database lacks for it, or
+/// `summaryProblem` when the station has the values and its summary cannot be made of them.
+std::string MissingValues(const DataSource& source, const std::string& summaryProblem)
 {
     sqlDatabase* db = obFactory::instance().database();
     std::vector<sqlRef> named;
@@ -254,7 +257,8 @@ std::string MissingValues(const DataSource& source)
                        : obTempDay(db, obStation(named.front()).values().stno).exists()))
         why = "the station has no " + kind + " values";
     else
-        why = "too few values of the station for it (a trend needs several years)";
+        why = summaryProblem.empty() ? "too few values of the station for it (a trend needs several years)"
+                                     : summaryProblem;
     return "has no values for this entry: " + why;
 }
 
@@ -336,7 +340,14 @@ int Export(const Options& options, std::ostream& err)
             // An index says what it lacks: values, or a base period that gives thresholds.
             const DataSource source = *DataSource::FromKey(key);
             const std::string refusal = IndexRefusal(source, registry.StationValues(source));
-            missing = refusal.empty() ? MissingValues(source) : "cannot give this index: " + refusal;
+            // A station with values whose summary cannot be computed is told why, as the
+            // window tells it.
+            const bool hasValues = refusal.empty() && registry.HasData(source.kind, source.station) &&
+                                   DataSources::ComponentCode(source.kind, source.component) >= 0;
+            if (!refusal.empty())
+                missing = "cannot give this index: " + refusal;
+            else
+                missing = MissingValues(source, hasValues ? registry.ProblemOf(source) : std::string());
         }
         if (!missing.empty())
         {

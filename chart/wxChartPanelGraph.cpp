@@ -74,7 +74,7 @@ void wxChartPanelGraph::RebuildChart()
     valueMin = 1e32;
     serieCount = 0;
     valueMax = -1e32;
-    SetChart(BuildChart(RegistrySeries(), chartSettings, hiddenKeys_, valueWindow_, &serieKeys_));
+    SetChart(BuildChart(RegistrySeries(), chartSettings, hiddenKeys_, valueWindow_, &serieKeys_, &colours_));
     serieCount = static_cast<std::int32_t>(serieKeys_.size());
 }
 
@@ -116,7 +116,7 @@ void wxChartPanelGraph::CopyTableToClipboard()
 
 bool wxChartPanelGraph::ShownWindows(zoom::Span& time, zoom::Span& values) const
 {
-    if (!GetChart())
+    if (!GetChart() || !GetChart()->GetPlot().GetNote().empty())
         return false;
     const XYPlot& plot = GetChart()->GetPlot();
     time = zoom::Span{plot.GetHorizontalAxis()->GetMinValue(), plot.GetHorizontalAxis()->GetMaxValue()};
@@ -201,6 +201,19 @@ void wxChartPanelGraph::ShowEverything()
     valueWindow_ = ValueWindow();
     RebuildChart();
     ViewChanged();
+}
+
+void wxChartPanelGraph::ResetView()
+{
+    const ChartSettings fresh;
+    chartSettings.dateLow = -1.0;
+    chartSettings.dateHigh = -1.0;
+    chartSettings.valueLow = fresh.valueLow;
+    chartSettings.valueHigh = fresh.valueHigh;
+    valueWindow_ = ValueWindow();
+    hiddenKeys_.clear();
+    readout_.clear();
+    RebuildChart();
 }
 
 wxString wxChartPanelGraph::ReadoutAt(const wxPoint& at) const

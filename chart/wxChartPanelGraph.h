@@ -59,7 +59,12 @@ public:
     void PanBy(double timeShare, double valueShare);
     /// Back to everything: both date limits off, no value window.
     void ShowEverything();
-    /// The time and value windows the chart shows; false without a chart.
+    /// The view of a database just opened or made: the whole data, with no date or value
+    /// limits, no value window and nothing hidden; the other options stay. Rebuilds the chart
+    /// without calling onViewChanged.
+    void ResetView();
+    /// The time and value windows the chart shows; false without a chart or when it draws no
+    /// line (its plot says why in words instead of showing axes).
     bool ShownWindows(zoom::Span& time, zoom::Span& values) const;
 
     /// What the readout says for the pointer at `at`: the nearest point of the nearest shown
@@ -121,5 +126,6 @@ private:
 
     HiddenKeys hiddenKeys_;
     ValueWindow valueWindow_;
+    EntryColours colours_;
     std::vector<std::string> serieKeys_;
 };

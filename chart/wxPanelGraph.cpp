@@ -3,14 +3,19 @@
 #include "DataSources.h"
 #include "JulianDay.h"
 #include "StoredText.h"
+#include "TypedDate.h"
 #include "WindowStatistics.h"
 #include "obTimeSeries.h"
 #include "wxChartPanelGraph.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combo.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/datectrl.h>
@@ -57,6 +62,15 @@ wxBEGIN_EVENT_TABLE(wxPanelGraph, wxPanel) wxEND_EVENT_TABLE()
         std::tm local = LocalTimeOfStoredDay(julianDay);
         return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(local.tm_mday),
                           static_cast<wxDateTime::Month>(local.tm_mon), local.tm_year + 1900);
+    }
+
+    /// The text field of a date picker that takes typed dates (the generic one of GTK), or null.
+    wxTextCtrl* TypingField(wxDatePickerCtrl & picker)
+    {
+        for (wxWindow* child : picker.GetChildren())
+            if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
+                return combo->GetTextCtrl();
+        return nullptr;
     }
 
     /// A column of a framed group: a caption or check box above its control.
@@ -150,8 +164,10 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
 
     statisticsList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 110)),
                                     wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ID_LISTCTRL1");
-    const wxString headings[] = {_("Series"), _("Points"),  _("First"), _("Last"),        _("Lowest"),
-                                 _("on"),     _("Mean"),    _("Highest"), _("on")};
+    const wxString headings[] = {_("Series"),       _("Points"),     _("First"), _("Last"),          _("Lowest"),
+                                 _("on"),           _("Mean"),       _("Highest"), _("on"),
+                                 _("Trend/decade"), _("95 % from"),  _("to"),    _("p"),             _("Least squares"),
+                                 _("Years")};
     for (const wxString& heading : headings)
         statisticsList->AppendColumn(heading, heading == _("Series") ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
     statisticsCopyButton = new wxButton(this, wxID_ANY, _("Copy"), wxDefaultPosition, wxDefaultSize, 0,
@@ -174,6 +190,12 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
         Bind(wxEVT_CHECKBOX, &wxPanelGraph::OnCheckClick, this, check);
     for (wxWindowID picker : {ID_DATEPICKERCTRL1, ID_DATEPICKERCTRL2})
         Bind(wxEVT_DATE_CHANGED, &wxPanelGraph::OnDateChange, this, picker);
+    for (wxDatePickerCtrl* picker : {dateLowPicker, dateHighPicker})
+        if (wxTextCtrl* field = TypingField(*picker))
+            field->Bind(wxEVT_KILL_FOCUS, [this, picker](wxFocusEvent& event) {
+                TakeTypedDate(*picker);
+                event.Skip();
+            });
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnBitmapClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnTableClick, this, ID_BUTTON2);
     statisticsCopyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyStatisticsToClipboard(); });
@@ -263,6 +285,25 @@ void wxPanelGraph::ShowLowLimitDefault()
         dateLowPicker->SetValue(shown);
 }
 
+std::vector<wxString> wxPanelGraph::TrendCells(const std::string& key)
+{
+    const std::optional<TrendFigures> trend = DataSources::Get().TrendFiguresOf(key);
+    if (!trend)
+        return {};
+    // Full stops whatever the locale, as the rest of the copied numbers.
+    auto signedNumber = [](double value)
+    {
+        const wxString text = wxString::FromCDouble(value, 2);
+        return value >= 0 ? "+" + text : text;
+    };
+    return {signedNumber(trend->slope),
+            signedNumber(trend->lower),
+            signedNumber(trend->upper),
+            trend->p < 0.001 ? wxString("< 0.001") : wxString::FromCDouble(trend->p, 3),
+            signedNumber(trend->leastSquares),
+            wxString::Format("%d-%d (%d)", trend->firstYear, trend->lastYear, trend->values)};
+}
+
 void wxPanelGraph::UpdateStatistics()
 {
     zoom::Span time, values;
@@ -294,6 +335,10 @@ void wxPanelGraph::UpdateStatistics()
                 for (int column = 0; column < 7; ++column)
                     statisticsList->SetItem(row, column + 2, cells[column]);
             }
+            // A trend's own figures, in columns of their own.
+            const std::vector<wxString> trend = TrendCells(one->key());
+            for (std::size_t column = 0; column < trend.size(); ++column)
+                statisticsList->SetItem(row, static_cast<long>(column) + 9, trend[column]);
             ++row;
         }
     }
@@ -308,6 +353,10 @@ void wxPanelGraph::UpdateStatistics()
         if (statisticsList->GetColumnWidth(column) < heading)
             statisticsList->SetColumnWidth(column, heading);
     }
+    // A trend's long name would push its figures out of sight: names get at most a third.
+    const int most = statisticsList->GetClientSize().x / 3;
+    if (most > 0 && statisticsList->GetColumnWidth(0) > most)
+        statisticsList->SetColumnWidth(0, most);
     statisticsList->Thaw();
 }
 
@@ -316,7 +365,22 @@ void wxPanelGraph::CopyStatisticsToClipboard()
     zoom::Span time, values;
     if (!chartView->ShownWindows(time, values))
         return;
-    wxString text = ToDisplay(StatisticsTableText(chartView->ShownSeries(), time.low, time.high));
+    const std::vector<const obTimeSeries*> shown = chartView->ShownSeries();
+    wxString text = ToDisplay(StatisticsTableText(shown, time.low, time.high));
+    // Then the trends' figures, one line each.
+    wxString trends;
+    for (const obTimeSeries* one : shown)
+    {
+        const std::vector<wxString> cells = TrendCells(one->key());
+        if (cells.empty())
+            continue;
+        trends += ToDisplay(one->name());
+        for (const wxString& cell : cells)
+            trends += "\t" + cell;
+        trends += "\n";
+    }
+    if (!trends.empty())
+        text += "\nTrend\tper decade\t95 % from\tto\tp\tleast squares\tyears\n" + trends;
     if (!wxTheClipboard->Open())
         return;
     wxTheClipboard->SetData(new wxTextDataObject(text));
@@ -339,6 +403,44 @@ void wxPanelGraph::CheckDateRange()
         JulianDayOfPicked(*dateHighPicker) - JulianDayOfPicked(*dateLowPicker) < 1.0)
         return;
     ApplyOptions();
+}
+
+bool wxPanelGraph::TakeTypedDate(wxDatePickerCtrl& picker)
+{
+    wxTextCtrl* field = TypingField(picker);
+    if (field == nullptr)
+        return false;
+    const wxString typed = field->GetValue();
+    const wxDateTime shown = picker.GetValue();
+    // What the picker itself writes is taken as it is.
+    if (shown.IsValid() && typed == shown.Format("%x"))
+        return true;
+    std::optional<LocalDate> date = ParseTypedDate(typed, UserMonthNames());
+    if (!date)
+    {
+        wxDateTime local;
+        wxString::const_iterator end;
+        if (local.ParseFormat(typed, "%x", &end) && end == typed.end())
+            date = LocalDate{local.GetYear(), static_cast<int>(local.GetMonth()), local.GetDay()};
+    }
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    if (!date)
+    {
+        // The picker goes back to the date it had; the status bar says why.
+        if (frame != nullptr && frame->GetStatusBar() != nullptr)
+            frame->SetStatusText(wxString::Format(_("\"%s\" is not a date: type it as 2013-01-01 or as %s"), typed,
+                                                  wxDateTime(1, wxDateTime::Jan, 2013).Format("%x")));
+        return false;
+    }
+    const wxDateTime taken(static_cast<wxDateTime::wxDateTime_t>(date->day),
+                           static_cast<wxDateTime::Month>(date->monthIndex), date->year);
+    if (shown.IsValid() && taken.IsSameDate(shown))
+        return true;
+    picker.SetValue(taken);
+    if (&picker == dateLowPicker)
+        lowLimitAtStart_ = false;
+    CheckDateRange();
+    return true;
 }
 
 void wxPanelGraph::OnSpinChange(wxSpinEvent&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <wx/panel.h>
 
 class wxButton;
@@ -29,7 +30,11 @@ public:
     void LoadOptions();
     /// Refills the statistics strip with the shown series inside the visible time window.
     void UpdateStatistics();
-    /// Puts the statistics of the visible time window on the clipboard as tab-separated text.
+    /// The figures of the trend entry `key` as the statistics strip shows them (slope, 95 %
+    /// interval, p, least squares in °C per decade, years used); none for another entry.
+    static std::vector<wxString> TrendCells(const std::string& key);
+    /// Puts the statistics of the visible time window on the clipboard as tab-separated text,
+    /// then the trends' figures.
     void CopyStatisticsToClipboard();
 
     wxPanel* optionsPanel;
@@ -68,6 +73,11 @@ public:
     static const wxWindowID ID_SPINCTRL5;
     static const wxWindowID ID_BUTTON1;
     static const wxWindowID ID_BUTTON2;
+
+    /// Takes the date typed into `picker`'s field (ISO, or day, month and year in the user's
+    /// language) as its value and applies it; false, with a word in the status bar, when the
+    /// text is no date (the picker then keeps its date).
+    bool TakeTypedDate(wxDatePickerCtrl& picker);
 
 private:
     void UpdateEnabling();

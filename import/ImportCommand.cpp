@@ -150,6 +150,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         }
         if (progress)
             terminal.Wipe();
+        if (!outcome.zoneNote.empty())
+            out << "Note: " << outcome.zoneNote << "\n";
         if (outcome.imported)
         {
             out << "Imported " << path << ": " << outcome.summary.Text() << "\n";

@@ -39,7 +39,7 @@ void ImportSummary::Stored(const Date& date)
 
 std::string ImportSummary::Text() const
 {
-    std::string text = Count(stations, "station", "stations") + ", " + Count(values, "value", "values");
+    std::string text = Count(stations, "new station", "new stations") + ", " + Count(values, "value", "values");
     if (values > 0)
         text += " from " + DateText(first) + " to " + DateText(last);
     // Refusals only when there were any: the line has to fit a status bar.

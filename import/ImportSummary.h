@@ -25,7 +25,7 @@ struct ImportSummary
 
     void Stored(const Date& date);
 
-    /// "12 stations, 4383 values from 1981-01-01 to 1981-12-31, 3 duplicates refused, 1 row
+    /// "12 new stations, 4383 values from 1981-01-01 to 1981-12-31, 3 duplicates refused, 1 row
     /// skipped for an invalid date", the last two only when there were any.
     std::string Text() const;
 };

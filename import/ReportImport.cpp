@@ -1,5 +1,7 @@
 #include "ReportImport.h"
 
+#include "DayZone.h"
+
 #include "wxImportXml.h"
 
 #include <exception>
@@ -44,6 +46,9 @@ ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, Impor
                            const ImportPosition& position)
 {
     ReportOutcome outcome;
+    // Day numbers are made in the database's own zone; one without a record gets the zone this
+    // import made them in, once something was stored.
+    const ZoneBeforeImport zone = database != nullptr ? ZoneBeforeImportOf(*database) : ZoneBeforeImport();
     wxImportXml importer;
     importer.SetProgress(progress, position);
     try
@@ -63,5 +68,7 @@ ReportOutcome ImportReport(sqlDatabase* database, const std::string& path, Impor
     outcome.summary = importer.GetSummary();
     outcome.stationsDone = importer.StationsDone();
     outcome.stations = importer.StationsInReport();
+    if (database != nullptr && zone.unrecorded && (outcome.summary.stations > 0 || outcome.summary.values > 0))
+        outcome.zoneNote = AdoptDayZone(*database, zone);
     return outcome;
 }

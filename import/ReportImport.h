@@ -20,6 +20,8 @@ struct ReportOutcome
     ImportSummary summary;
     int stationsDone = 0; ///< value stations stored whole
     int stations = 0;     ///< value stations of the report, 0 when it was not read
+    /// Said once, when the import found a database with values but no record of their zone.
+    std::string zoneNote;
 
     /// "daily.xml: 12 stations, ..." for a report that went in.
     std::string SummaryText(const std::string& path) const;

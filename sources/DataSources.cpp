@@ -262,6 +262,25 @@ void DataSources::Recompute()
     NotifyListeners();
 }
 
+std::string DataSources::ProblemOf(const DataSource& source)
+{
+    const std::shared_ptr<const obTimeSeries> raw = RawSeries(source);
+    if (!raw)
+        return "This station has no values of " + source.component + ".";
+    return SummaryProblem(source, *raw);
+}
+
+std::optional<TrendFigures> DataSources::TrendFiguresOf(const std::string& key)
+{
+    const DataSource* source = Find(key);
+    if (source == nullptr || !source->trend)
+        return std::nullopt;
+    const std::shared_ptr<const obTimeSeries> raw = RawSeries(*source);
+    if (!raw)
+        return std::nullopt;
+    return ::TrendFiguresOf(*source, *raw);
+}
+
 bool DataSources::HasData(const std::string& kind, const std::string& station) const
 {
     sqlDatabase* db = obFactory::instance().database();

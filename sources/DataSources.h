@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClimateSummaries.h"
+
 #include "DataSource.h"
 #include "IndexSeries.h"
 #include "obTimeSeries.h"
@@ -77,6 +79,12 @@ public:
     static constexpr std::chrono::milliseconds patience{250};
     /// The clock Recompute reads (tests give one of their own); null for the steady clock.
     static void SetClock(Clock clock);
+    /// Why `source` would give no series, or an empty one, in words for the user (its station
+    /// has no values of its kind, too few years for its normal or trend); empty when it gives
+    /// values. Reads the station's table as Recompute would, and keeps it.
+    std::string ProblemOf(const DataSource& source);
+    /// The figures of the trend entry registered under `key`; none for another entry.
+    std::optional<TrendFigures> TrendFiguresOf(const std::string& key);
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
 

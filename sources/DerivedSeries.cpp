@@ -3,6 +3,9 @@
 #include "ClimateSummaries.h"
 #include "DataSources.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -40,7 +43,103 @@ ClimateSteps SummarySteps(const DataSource& source, const obTimeSeries& raw)
     }
 }
 
+ClimateSteps MonthlySteps(const DataSource& source, const obTimeSeries& raw)
+{
+    return source.kind == kDailyTemperature ? MonthlyMeans(raw) : MonthlyValues(raw);
+}
+
+/// Years of the 30 from `firstYear` in which the month with the fewest values has one.
+int YearsWithValues(const ClimateSteps& monthly, int firstYear)
+{
+    int fewest = DataSource::kNormalYears;
+    for (int month = 0; month < 12; ++month)
+    {
+        int years = 0;
+        for (int year = firstYear; year < firstYear + DataSource::kNormalYears; ++year)
+        {
+            const long at = static_cast<long>(year) * 12 + month - monthly.first;
+            if (at >= 0 && at < static_cast<long>(monthly.values.size()) && !std::isnan(monthly.values[at]))
+                ++years;
+        }
+        fewest = std::min(fewest, years);
+    }
+    return fewest;
+}
+
+std::string Period(int firstYear)
+{
+    return std::to_string(firstYear) + "-" + std::to_string(firstYear + DataSource::kNormalYears - 1);
+}
+
 } // namespace
+
+std::vector<int> CoveredNormals(const DataSource& source, const obTimeSeries& raw)
+{
+    std::vector<int> covered;
+    const ClimateSteps monthly = MonthlySteps(source, raw);
+    if (monthly.values.empty())
+        return covered;
+    const int lastYear = (monthly.first + static_cast<int>(monthly.values.size()) - 1) / 12;
+    for (int first = 1901; first <= lastYear; first += 10)
+    {
+        const std::array<double, 12> normals = MonthlyNormals(monthly, first);
+        if (std::none_of(normals.begin(), normals.end(), [](double normal) { return std::isnan(normal); }))
+            covered.push_back(first);
+    }
+    return covered;
+}
+
+std::string SummaryProblem(const DataSource& source, const obTimeSeries& raw)
+{
+    if (raw.size() == 0)
+        return "This station has no values of " + source.component + ".";
+    if (source.normalFrom != 0)
+    {
+        const ClimateSteps monthly = MonthlySteps(source, raw);
+        const std::array<double, 12> normals = MonthlyNormals(monthly, source.normalFrom);
+        if (std::any_of(normals.begin(), normals.end(), [](double normal) { return std::isnan(normal); }))
+        {
+            std::string text = Period(source.normalFrom) + " needs 24 years with values; this station has " +
+                               std::to_string(YearsWithValues(monthly, source.normalFrom));
+            const std::vector<int> covered = CoveredNormals(source, raw);
+            if (covered.empty())
+                return text + ", and no 30-year period it covers has enough.";
+            text += ": try ";
+            for (std::size_t i = 0; i < covered.size(); ++i)
+                text += (i == 0 ? "" : i + 1 == covered.size() ? " or " : ", ") + Period(covered[i]);
+            return text + ".";
+        }
+    }
+    const std::unique_ptr<obTimeSeries> series = DerivedSeries(source, raw);
+    if (source.trend && !series)
+    {
+        ClimateSteps steps = SummarySteps(source, raw);
+        if (source.runningCount != 0)
+            steps = RunningMeanByCount(steps, source.runningCount);
+        const long values = std::count_if(steps.values.begin(), steps.values.end(), [](double v) { return !std::isnan(v); });
+        return "A trend needs " + std::to_string(kTrendMinimumValues) + " years with values; this one has " +
+               std::to_string(values) + ".";
+    }
+    if (!series || series->size() == 0)
+    {
+        if (source.runningCount != 0)
+            return "A running mean of " + std::to_string(source.runningCount) + " values needs that many in a row; there are none.";
+        return source.summary == Summary::Monthly || source.MonthlyValues()
+                   ? std::string("No month has enough daily values (at most 5 missing, at most 3 in a row).")
+                   : std::string("No year has all its months with values.");
+    }
+    return std::string();
+}
+
+std::optional<TrendFigures> TrendFiguresOf(const DataSource& source, const obTimeSeries& raw)
+{
+    if (!source.trend)
+        return std::nullopt;
+    ClimateSteps steps = SummarySteps(source, raw);
+    if (source.runningCount != 0)
+        steps = RunningMeanByCount(steps, source.runningCount);
+    return Trend(steps);
+}
 
 std::string RawSeriesName(const DataSource& source)
 {

@@ -2,6 +2,7 @@
 
 #include "DataSources.h"
 #include "IndexSeries.h"
+#include "DerivedSeries.h"
 #include "NorwegianOrder.h"
 #include "StoredText.h"
 
@@ -315,20 +316,38 @@ template <class Derive>
 void wxPanelProcessing::AddDerived(Derive derive, const wxString& what, const wxString& needs)
 {
     DataSources& registry = DataSources::Get();
-    wxString refused;
+    wxString refused, unfit;
     for (const std::string& key : SelectedKeys())
     {
         const DataSource* found = registry.Find(key);
         if (found == nullptr)
             continue;
-        if (const std::optional<DataSource> derived = derive(*found))
+        const std::optional<DataSource> derived = derive(*found);
+        if (!derived)
+        {
+            refused += ToDisplay(found->ReadableName()) + "\n";
+            continue;
+        }
+        // Checked before it is added: an entry that cannot be computed would sit in the list
+        // as an empty line on the chart.
+        // A running average in days is added as before: present ones stay, once each.
+        std::string problem;
+        if (derived->runningAverage)
+            problem.clear();
+        else if (registry.Find(derived->Key()) != nullptr)
+            problem = "It is already in the list.";
+        else
+            problem = registry.ProblemOf(*derived);
+        if (problem.empty())
             registry.Insert(*derived);
         else
-            refused += ToDisplay(found->ReadableName()) + "\n";
+            unfit += ToDisplay(derived->ReadableName()) + ":\n" + ToDisplay(problem) + "\n\n";
     }
     registry.Recompute();
     if (!refused.empty())
         wxMessageBox(refused + "\n" + needs, what + _(" cannot be added to:"), wxOK | wxICON_INFORMATION, this);
+    if (!unfit.empty())
+        wxMessageBox(unfit.Trim(), what + _(" was not added"), wxOK | wxICON_INFORMATION, this);
 }
 
 void wxPanelProcessing::OnAddAverageClick(wxCommandEvent&)
@@ -396,7 +415,14 @@ void wxPanelProcessing::OnNormalChoice(wxCommandEvent&)
 
 void wxPanelProcessing::OnYearsChange(wxSpinEvent&)
 {
-    daysText->SetValue(wxString::Format("%.3f", yearsSpin->GetValue() * 365.25));
+    // Whole years are whole quarters of days: "730.5", not "730.500".
+    wxString days = wxString::Format("%.2f", yearsSpin->GetValue() * 365.25);
+    days.Replace(",", ".");
+    while (days.EndsWith("0"))
+        days.RemoveLast();
+    if (days.EndsWith("."))
+        days.RemoveLast();
+    daysText->SetValue(days);
 }
 
 void wxPanelProcessing::OnIndexChoice(wxCommandEvent&)

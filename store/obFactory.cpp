@@ -1,5 +1,7 @@
 #include "obFactory.h"
 
+#include "DayZone.h"
+
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
@@ -65,8 +67,41 @@ std::vector<std::string> TableNames(sqlDatabase& database)
 
 // The first table of `names` that is ours but lacks one of our columns, as a text; empty when
 // every one fits. `columns_of` gives a table's columns.
+// Our tables are named after the record classes: "ob" and a capital letter. SQLite's own
+// tables (sqlite_sequence, sqlite_stat1) belong to no one.
+bool IsOurTable(const std::string& name)
+{
+    return name.size() > 2 && name.compare(0, 2, "ob") == 0 && name[2] >= 'A' && name[2] <= 'Z';
+}
+
+// What keeps a file whose tables are all another program's from being ours; empty when it has
+// no tables or at least one of ours.
+std::string OthersOnly(const std::vector<std::string>& names)
+{
+    std::vector<std::string> others;
+    for (const std::string& name : names)
+    {
+        if (IsOurTable(name))
+            return {};
+        if (name.compare(0, 7, "sqlite_") != 0)
+            others.push_back(name);
+    }
+    if (others.empty())
+        return {};
+    std::string text = "its tables are another program's: ";
+    const std::size_t listed = std::min<std::size_t>(others.size(), 3);
+    for (std::size_t i = 0; i < listed; ++i)
+        text += (i > 0 ? ", " : "") + others[i];
+    if (others.size() > listed)
+        text += " and " + std::to_string(others.size() - listed) + " more";
+    return text;
+}
+
 template <class Columns> std::string FirstMisfit(const std::vector<std::string>& names, Columns&& columns_of)
 {
+    const std::string others = OthersOnly(names);
+    if (!others.empty())
+        return others;
     for (const std::string& name : names)
     {
         const sqlRow* wanted = Definition(name);
@@ -134,13 +169,18 @@ sqlDatabase* obFactory::open(const std::string& file_name)
         database_.reset();
         foreign_ = true;
         open_error_ = "It is not a climate observations database: " + mismatch + ".";
+        UseDayZone(std::string());
+        return nullptr;
     }
+    // Its dates are read in the zone they were made in.
+    UseDayZone(RecordedDayZone(*database_));
     return database_.get();
 }
 
 void obFactory::close()
 {
     database_.reset();
+    UseDayZone(std::string());
 }
 
 std::string obFactory::misfit(sqlDatabase& database)

@@ -33,8 +33,10 @@ public:
     bool open_refused_foreign() const { return foreign_; }
 
     /// What keeps `database` from being a climate observations database, read from the file
-    /// as it is now: a table of ours without one of our columns (by name and type). Empty when
-    /// it fits; extra columns and tables of its own are fine.
+    /// as it is now: tables none of which is ours (another program's file), or a table of ours
+    /// without one of our columns (by name and type). Empty when it fits; an empty file, extra
+    /// columns and tables of its own beside ours are fine. Ours are the tables named "ob" and a
+    /// capital letter, also those this program adds later.
     static std::string misfit(sqlDatabase& database);
 
 private:

@@ -74,8 +74,11 @@ void XYPlot::Draw(ChartDC& dc, const wxRect2DDouble& rect)
     dc.gc.SetPen(*wxTRANSPARENT_PEN);
     dc.gc.SetBrush(*wxWHITE_BRUSH);
     dc.gc.DrawRectangle(dataArea_.m_x, dataArea_.m_y, dataArea_.m_width, dataArea_.m_height);
-    verticalAxis_->DrawGrid(dc, dataArea_);
-    horizontalAxis_->DrawGrid(dc, dataArea_);
+    if (note_.empty())
+    {
+        verticalAxis_->DrawGrid(dc, dataArea_);
+        horizontalAxis_->DrawGrid(dc, dataArea_);
+    }
 
     if (XYLineRenderer* renderer = dataset_->GetRenderer())
     {
@@ -89,8 +92,20 @@ void XYPlot::Draw(ChartDC& dc, const wxRect2DDouble& rect)
     dc.gc.SetPen(wxPen(wxColour(120, 120, 120), 1, wxPENSTYLE_SOLID));
     dc.gc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.gc.DrawRectangle(frame.m_x, frame.m_y, frame.m_width, frame.m_height);
-    verticalAxis_->Draw(dc, dataArea_);
-    horizontalAxis_->Draw(dc, dataArea_);
+    if (note_.empty())
+    {
+        verticalAxis_->Draw(dc, dataArea_);
+        horizontalAxis_->Draw(dc, dataArea_);
+    }
+    else
+    {
+        wxFont font = dc.labelFont.IsOk() ? dc.labelFont : ChartDC::FixedLabelFont();
+        dc.gc.SetFont(font.Scaled(1.2f), wxColour(60, 60, 60));
+        double width = 0, height = 0;
+        dc.gc.GetTextExtent(note_, &width, &height);
+        dc.gc.DrawText(note_, dataArea_.m_x + std::max(0.0, (dataArea_.m_width - width) / 2),
+                       dataArea_.m_y + (dataArea_.m_height - height) / 2);
+    }
 
     if (legend_ && legendRect.m_width > 0)
         legend_->Draw(dc, legendRect, *dataset_);

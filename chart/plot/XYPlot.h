@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <wx/geometry.h>
+#include <wx/string.h>
 
 class XYPlot;
 
@@ -37,6 +38,11 @@ public:
     NumberAxis* GetHorizontalAxis() const { return horizontalAxis_.get(); }
     Legend* GetLegend() const { return legend_.get(); }
 
+    /// A text drawn in the middle of the data area instead of the axes' labels and grid, for
+    /// a plot that has nothing to show; none when empty.
+    void SetNote(const wxString& note) { note_ = note; }
+    const wxString& GetNote() const { return note_; }
+
     void Draw(ChartDC& dc, const wxRect2DDouble& rect);
     /// The rectangle the data was drawn into by the last Draw.
     const wxRect2DDouble& GetDataArea() const { return dataArea_; }
@@ -49,4 +55,5 @@ private:
     std::unique_ptr<NumberAxis> horizontalAxis_;
     std::unique_ptr<Legend> legend_;
     wxRect2DDouble dataArea_;
+    wxString note_;
 };

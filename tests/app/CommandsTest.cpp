@@ -308,8 +308,8 @@ TEST_F(CommandsTest, MenuAndToolbarCommandsOpenTheirOwnFileDialogs)
         long style;
     };
     const Case cases[] = {
-        {Frame::ID_MENU_NEW_DATABASE, "New Climate Observations database", "varnholt", database, wxFD_SAVE},
-        {Frame::ID_TOOL_NEW_DATABASE, "New Climate Observations database", "varnholt", database, wxFD_SAVE},
+        {Frame::ID_MENU_NEW_DATABASE, "New Climate Observations database", "climate.clo", database, wxFD_SAVE},
+        {Frame::ID_TOOL_NEW_DATABASE, "New Climate Observations database", "climate.clo", database, wxFD_SAVE},
         {Frame::ID_MENU_OPEN_DATABASE, "Select Climate Observations database", "", database, open},
         {Frame::ID_TOOL_OPEN_DATABASE, "Select Climate Observations database", "", database, open},
         {Frame::ID_MENU_IMPORT_XML, "Import Obsidra XML file", "", report, open | wxFD_MULTIPLE},
@@ -334,7 +334,7 @@ TEST_F(CommandsTest, ImportWithoutADatabaseSaysSo)
 {
     const std::string report = test::WriteGeneratedReport(dir.file("daily.xml"), false);
     wxTEST_DIALOG(frame->ImportXmlFile(report),
-                  ExpectMessage("Cannot not import XML, no database open", report));
+                  ExpectMessage("Could not import XML, no database open", report));
 }
 
 /// Records, for each error logged while it is the log target, whether a progress dialog
@@ -568,10 +568,23 @@ TEST_F(StartTest, ADatabaseNamedAtStartOpensAsOpenDatabaseWould)
     EXPECT_EQ(frame->GetTitle(), startTitle);
     Close(frame);
 
+    // Without a file named, the last database opens again while it is there, unless turned off.
+    obFactory::instance().close();
+    frame = ShowMainWindow(*wxTheApp, "");
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Tundravik - " + database);
+    EXPECT_TRUE(frame->OpensLastDatabase());
+    frame->SetOpensLastDatabase(false);
+    Close(frame);
     obFactory::instance().close();
     frame = ShowMainWindow(*wxTheApp, "");
     EXPECT_EQ(frame->GetTitle(), startTitle);
     EXPECT_EQ(obFactory::instance().database(), nullptr);
+    frame->SetOpensLastDatabase(true);
+    Close(frame);
+
+    std::remove(database.c_str());
+    frame = ShowMainWindow(*wxTheApp, "");
+    EXPECT_EQ(frame->GetTitle(), startTitle) << "a last database that is gone is left alone";
     Close(frame);
 }
 

@@ -171,12 +171,12 @@ TEST_F(EndToEndTest, FromNewDatabaseToChartAndTable)
     EXPECT_EQ(registry.Series()[1]->name(), name + "-RAVG-365.25");
     EXPECT_EQ(processing->sourceList->GetCount(), 2u);
 
-    // The chart shows both: the raw series in blue, the average in red.
+    // The chart shows both: the raw series in blue, its average in a lighter blue.
     test::Click(graph->bitmapButton);
     const wxImage chart = ClipboardImage();
     ASSERT_TRUE(chart.IsOk());
     EXPECT_GT(PixelsNear(chart, wxColour(0, 0, 255)), 1000);
-    EXPECT_GT(PixelsNear(chart, wxColour(255, 0, 0)), 150) << "more than the legend's sample line";
+    EXPECT_GT(PixelsNear(chart, wxColour(0, 0, 255).ChangeLightness(160)), 150) << "more than the legend's sample line";
 
     // The table holds every point of both series, with their dates in Norwegian time.
     const obTimeSeries raw = StoredTan(database, name);

@@ -32,6 +32,19 @@ TEST_F(ForeignDatabaseTest, OpenSaysItIsNotAClimateObservationsDatabase)
     EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
 }
 
+TEST_F(ForeignDatabaseTest, AnotherProgramsFileIsNotOpened)
+{
+    const std::string shop = dir.file("shop.sqlite");
+    test::ExecuteSql(shop, "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT);");
+    frame->SetTitle("before");
+    wxTEST_DIALOG(frame->OpenDatabase(shop),
+                  ExpectMessage("Could not open database (it is not a climate observations database: its tables "
+                                "are another program's: customers)",
+                                shop));
+    EXPECT_EQ(frame->GetTitle(), "before");
+    EXPECT_EQ(obFactory::instance().database(), nullptr);
+}
+
 TEST_F(ForeignDatabaseTest, ImportIntoATableChangedSinceOpeningIsRefused)
 {
     const std::string path = dir.file("changed.clo");

@@ -143,7 +143,7 @@ TEST_F(ImportRunTest, CancelKeepsWhatWasStoredSkipsTheRestAndSaysHowFarItGot)
                                               Report("c.xml", 2006)};
     CancelAt person(2, 1);
     int reloads = 0;
-    const std::string summary = "Imported a.xml: 3 stations, 2193 values from 2000-01-01 to 2001-12-31\n"
+    const std::string summary = "Imported a.xml: 3 new stations, 2193 values from 2000-01-01 to 2001-12-31\n"
                                 "Imported 1 of 3 stations from b.xml; stopped by the user\n"
                                 "Not started: c.xml\n";
     wxTEST_DIALOG(RunImports(
@@ -177,7 +177,7 @@ TEST_F(ImportRunTest, OneReportIsSummedUpInTheStatusBarAndItsStationsAreShown)
     wxPanelSelect* select = frame->GetSelectPanel();
     ASSERT_EQ(select->dataSourceChoice->GetSelection(), 0);
     frame->ImportXmlFile(Report("daily.xml", 2000));
-    EXPECT_EQ(Status(), "Imported daily.xml: 3 stations, 2193 values from 2000-01-01 to 2001-12-31");
+    EXPECT_EQ(Status(), "Imported daily.xml: 3 new stations, 2193 values from 2000-01-01 to 2001-12-31");
     EXPECT_EQ(select->dataSourceChoice->GetStringSelection(), "DAILY_TEMPERATURE");
     EXPECT_EQ(select->componentChoice->GetCount(), 3u);
     EXPECT_FALSE(select->stationList->IsEmpty());
@@ -200,9 +200,9 @@ TEST_F(ImportRunTest, SeveralReportsAreSummedUpInABoxAfterTheFailuresWereShown)
     wxTEST_DIALOG(frame->ImportXmlFiles({daily, broken, again}),
                   ExpectMessage("Could not import XML, XML parsing error: 'Error parsing start element tag' at line 2",
                                 broken),
-                  ExpectMessage("Imported daily.xml: 3 stations, 2193 values from 2000-01-01 to 2001-12-31\n"
+                  ExpectMessage("Imported daily.xml: 3 new stations, 2193 values from 2000-01-01 to 2001-12-31\n"
                                 "Could not import broken.xml\n"
-                                "Imported again.xml: 0 stations, 0 values, 2193 duplicates refused\n",
+                                "Imported again.xml: 0 new stations, 0 values, 2193 duplicates refused\n",
                                 "Import"));
     EXPECT_EQ(Status(), "Imported 2 of 3 reports");
 }

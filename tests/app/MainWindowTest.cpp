@@ -78,7 +78,8 @@ void ExpectItems(const wxMenu& menu, const std::vector<ItemCase>& expected, cons
         EXPECT_EQ(item->GetId(), c.id);
         EXPECT_EQ(item->GetItemLabel(), c.label);
         EXPECT_EQ(item->GetHelp(), c.help);
-        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+        // The one switch among the commands.
+        EXPECT_EQ(item->GetKind(), c.id == Frame::ID_MENU_OPEN_LAST ? wxITEM_CHECK : wxITEM_NORMAL);
         EXPECT_EQ(item->IsEnabled(), c.enabled);
     }
 }
@@ -107,9 +108,13 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrderWithImportDisabled)
             {Frame::ID_MENU_EXPORT_TABLE, "Export Table...\tCtrl+Shift+E",
              "Save the values on the chart as comma- or tab-separated text", true},
             {wxID_SEPARATOR, "", "", true},
+            {Frame::ID_MENU_OPEN_LAST, "Open Last Database at Start",
+             "Open the database used last when Tundravik starts", true},
+            {wxID_SEPARATOR, "", "", true},
             {Frame::ID_MENU_QUIT, "Quit\tCtrl+Q", "Quit the application", true},
         },
         "File");
+    EXPECT_TRUE(fileMenu->IsChecked(Frame::ID_MENU_OPEN_LAST)) << "on unless turned off";
     const wxMenuItem* import = fileMenu->FindItem(Frame::ID_MENU_IMPORT);
     ASSERT_TRUE(import && import->IsSubMenu());
     ExpectItems(*import->GetSubMenu(), {{Frame::ID_MENU_IMPORT_XML, "Obsidra XML...\tCtrl+I", "", true}},
@@ -270,7 +275,7 @@ TEST_F(MainWindowTest, FirstRunFileMenuEndsWithQuit)
 {
     Frame* frame = OpenFrame();
     const wxMenuItemList& items = frame->GetMenuBar()->GetMenu(0)->GetMenuItems();
-    EXPECT_EQ(items.size(), 8u);
+    EXPECT_EQ(items.size(), 10u);
     EXPECT_EQ(items.back()->GetItemLabel(), "Quit\tCtrl+Q");
     EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
     CloseFrame(frame);
@@ -281,9 +286,9 @@ void ExpectRecentFilesInMenu(Frame* frame, const std::vector<std::string>& files
 {
     const wxMenu* fileMenu = frame->GetMenuBar()->GetMenu(0);
     const wxMenuItemList& items = fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 9 + files.size());
+    ASSERT_EQ(items.size(), 11 + files.size());
     auto item = items.begin();
-    std::advance(item, 7);
+    std::advance(item, 9);
     EXPECT_EQ((*item)->GetId(), Frame::ID_MENU_QUIT);
     EXPECT_TRUE((*++item)->IsSeparator());
     for (size_t i = 0; i < files.size(); ++i)

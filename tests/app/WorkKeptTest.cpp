@@ -116,18 +116,20 @@ TEST_F(WorkKeptTest, ChartFilesAreDrawnAtTheChosenSize)
     const std::string print = dir.file("print.png");
     const std::string svg = dir.file("chart.svg");
     ASSERT_TRUE(frame->ExportChart(png, onScreen));
-    ASSERT_TRUE(frame->ExportChart(print, ImageSize::ForPrint(onScreen)));
+    ASSERT_TRUE(frame->ExportChart(print, ImageSize::ForPaper()));
     ASSERT_TRUE(frame->ExportChart(svg, onScreen));
     struct Case
     {
         std::string path;
-        int width;
+        int width, height;
     };
-    for (const Case& c : {Case{png, View().GetClientSize().x}, Case{print, 1890}})
+    // For print: a report's 16 x 10 cm at 300 dpi, whatever the window's shape.
+    for (const Case& c : {Case{png, View().GetClientSize().x, View().GetClientSize().y}, Case{print, 1890, 1181}})
     {
         cairo_surface_t* picture = cairo_image_surface_create_from_png(c.path.c_str());
         EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << c.path;
         EXPECT_EQ(cairo_image_surface_get_width(picture), c.width) << c.path;
+        EXPECT_EQ(cairo_image_surface_get_height(picture), c.height) << c.path;
         cairo_surface_destroy(picture);
     }
     EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0);

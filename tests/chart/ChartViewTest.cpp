@@ -10,7 +10,9 @@
 
 #include <memory>
 #include <regex>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 
 namespace
 {
@@ -88,8 +90,9 @@ TEST_F(ChartViewTest, GapsWiderThanTheLargestJoinedGapBreakTheLine)
         {{10, 41}, -1.0, {}}, // exactly the gap: still joined
         {{10, 42, 43, 100}, -1.0, {{0, 0}, {0, 2}}},
         {{10, 11, 50, 51}, 0.0, {{0, 1}}},  // a limit of 0 is off
-        {{10, 11, 50, 51}, 20.0, {}},       // the first kept point never breaks
-        {{10, 11, 50, 90}, 20.0, {{0, 0}}}, // indices count kept points only
+        {{10, 11, 50, 51}, 20.0, {{0, 0}}}, // the point before the window is kept, and breaks
+        {{10, 30, 50, 51}, 20.0, {}},       // ... or runs on to the window's edge
+        {{2, 10, 11, 50, 90}, 20.0, {{0, 0}, {0, 1}}}, // indices count kept points only
     };
     for (const Case& c : cases)
     {
@@ -119,7 +122,8 @@ TEST_F(ChartViewTest, ASerieKeepsThePointsInsideTheDateLimitsBoundsIncluded)
     std::vector<double> kept;
     for (std::size_t i = 0; i < dataset.GetCount(3); ++i)
         kept.push_back(dataset.GetX(3, i));
-    EXPECT_EQ(kept, (std::vector<double>{11, 30, 49.5, 50}));
+    // With the nearest one outside on either side, so that the line runs to the window's edges.
+    EXPECT_EQ(kept, (std::vector<double>{10, 11, 30, 49.5, 50, 51}));
     EXPECT_EQ(dataset.GetSerieName(3), " " + ToDisplay("\xD8st A: DAILY_TEMPERATURE--TAM") + " ");
     EXPECT_DOUBLE_EQ(view->valueMin, 1.1);
     EXPECT_DOUBLE_EQ(view->valueMax, 5.0);
@@ -139,22 +143,81 @@ TEST_F(ChartViewTest, DateLimitsTakeInTheirOwnStoredDaysEastOfUtc)
     std::vector<double> kept;
     for (std::size_t i = 0; i < dataset.GetCount(0); ++i)
         kept.push_back(dataset.GetX(0, i));
-    EXPECT_EQ(kept, (std::vector<double>{2451544.458, 2451545.458, 2451546.458}));
+    EXPECT_EQ(kept, (std::vector<double>{2451544.457, 2451544.458, 2451545.458, 2451546.458, 2451546.459}));
+    EXPECT_DOUBLE_EQ(view->valueMin, 245154.4458);
+    EXPECT_DOUBLE_EQ(view->valueMax, 245154.6458);
 }
 
-TEST_F(ChartViewTest, ASeriesWithoutPointsInTheLimitsAddsNothing)
+TEST_F(ChartViewTest, ASeriesWithoutPointsInTheLimitsKeepsItsEntryButAddsNoValues)
 {
     view->chartSettings.dateLow = 100;
-    view->serieCount = 1;
     view->valueMin = -7;
     view->valueMax = 7;
     XYClimateDataSet dataset;
     obTimeSeries series = Series("S", {10, 11, 99.99});
     view->AddSeriesToDataset(series, dataset);
     EXPECT_EQ(view->serieCount, 1);
-    EXPECT_EQ(dataset.GetSerieCount(), 0u);
+    ASSERT_EQ(dataset.GetSerieCount(), 1u);
+    EXPECT_EQ(dataset.GetCount(0), 1u) << "the last point before the window, drawn outside it";
     EXPECT_EQ(view->valueMin, -7);
     EXPECT_EQ(view->valueMax, 7);
+}
+
+TEST_F(ChartViewTest, ALineThroughTheWindowIsClippedNotDropped)
+{
+    // A trend line: two points, 0 °C on day 1000 and 10 °C on day 2000.
+    obTimeSeries trend("trend");
+    trend.set_key("trend");
+    trend.append(obPoint{1000, 0});
+    trend.append(obPoint{2000, 10});
+    struct Case
+    {
+        const char* what;
+        double dateLow, dateHigh, valueLow, valueHigh;
+    };
+    const Case cases[] = {
+        {"both ends outside", 1400, 1600, 4, 6},
+        {"the start inside", 500, 1500, 0, 5},
+        {"the end inside", 1800, 2500, 8, 10},
+        {"only a low limit", 1900, -1, 9, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ChartSettings settings;
+        settings.dateLow = c.dateLow;
+        settings.dateHigh = c.dateHigh;
+        std::unique_ptr<Chart> chart = BuildChart({&trend}, settings, HiddenKeys(), ValueWindow());
+        ASSERT_NE(chart, nullptr);
+        const XYPlot& plot = chart->GetPlot();
+        ASSERT_EQ(plot.GetDataset()->GetSerieCount(), 1u) << "the entry stays in the legend";
+        EXPECT_EQ(plot.GetDataset()->GetCount(0), 2u);
+        EXPECT_TRUE(plot.GetNote().empty());
+        EXPECT_NEAR(plot.GetVerticalAxis()->GetMinValue(), c.valueLow, 1e-9);
+        EXPECT_NEAR(plot.GetVerticalAxis()->GetMaxValue(), c.valueHigh, 1e-9);
+
+        wxBitmap bitmap(600, 400);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(memory));
+            ChartDC dc{*gc, 1.0, ChartDC::FixedLabelFont()};
+            chart->Draw(dc, wxRect2DDouble(0, 0, 600, 400));
+        }
+        const wxRect2DDouble& area = plot.GetDataArea();
+        const double middle = (std::max(c.dateLow, 1000.0) + std::min(c.dateHigh > 0 ? c.dateHigh : 2000.0, 2000.0)) / 2;
+        const wxPoint at(static_cast<int>(plot.GetHorizontalAxis()->ToGraphics(middle, area)),
+                         static_cast<int>(plot.GetVerticalAxis()->ToGraphics((middle - 1000) / 100, area)));
+        const wxImage image = bitmap.ConvertToImage();
+        bool blue = false;
+        for (int y = at.y - 3; y <= at.y + 3; ++y)
+        {
+            const wxColour c = test::ColourAt(image, at.x, y);
+            blue = blue || (c.Blue() > 200 && c.Red() < 150 && c.Green() < 150);
+        }
+        EXPECT_TRUE(blue) << "the line crosses the window";
+    }
 }
 
 TEST_F(ChartViewTest, ValueAxisBoundsComeFromTheDataTheLimitsOrTheSentinels)
@@ -169,8 +232,9 @@ TEST_F(ChartViewTest, ValueAxisBoundsComeFromTheDataTheLimitsOrTheSentinels)
         {2415020.5, -1000000, -1000000, -3, 8},
         {2415020.5, 0, -1000000, 0, 8}, // low limit only: up to the largest value
         {2415020.5, -40, 40, -40, 40},
-        {2451600, -1000000, -1000000, 1e32, -1e32}, // nothing inside the dates
-        {2451600, -40, -1000000, -40, -1e32},
+        {2451600, -1000000, -1000000, 0, 1}, // nothing inside the dates: no made-up bounds
+        {2451600, -40, -1000000, -40, 1},
+        {2415020.5, 20, -1000000, 20, 21}, // a low limit above every value
     };
     for (const Case& c : cases)
     {
@@ -194,8 +258,8 @@ TEST_F(ChartViewTest, DefaultOptionsGiveMonthLabelsElevenValuesAndThinLinesWitho
     EXPECT_EQ(view->GetChart()->GetTitle(), "Tundravik - https://www.varnholt.example");
     const NumberAxis& dates = *Plot().GetHorizontalAxis();
     EXPECT_EQ(dates.GetLabelCount(), 9u);
-    // The 1899 point is left out, and the low limit it lies behind is where the time axis starts.
-    EXPECT_EQ(Dataset().GetCount(0), 2u);
+    // The 1899 point lies outside, the line from it is cut where the low limit starts the time axis.
+    EXPECT_EQ(Dataset().GetCount(0), 3u);
     EXPECT_EQ(dates.GetMinValue(), JulianDayOfLocalDate(1900, 1, 1));
     EXPECT_EQ(dates.GetMaxValue(), 2451545);
     wxString first;
@@ -222,7 +286,7 @@ TEST_F(ChartViewTest, DefaultOptionsGiveMonthLabelsElevenValuesAndThinLinesWitho
 TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesWithTwelveDistinctColours)
 {
     test::ClimateDatabase db;
-    // S0 sorts first but has nothing inside the date limits: it takes no colour.
+    // S0 sorts first and has nothing inside the date limits: it keeps its legend entry and colour.
     test::AddStationSeries(db, 10, "S0", {{2400000, 0}, {2400001, 0}});
     for (int i = 1; i <= 6; ++i)
         test::AddStationSeries(db, i, "S" + std::to_string(i), test::EveryDay(2451545, 2451570, 2.0 * i));
@@ -233,20 +297,75 @@ TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesWithTwelveDistinctColours)
     view->chartSettings.valueHigh = 14;
     Rebuild();
 
-    ASSERT_EQ(Dataset().GetSerieCount(), 6u);
-    const wxColour expected[] = {kBlue, kRed, kBlack, kGreen, kCyan, SerieColour(5)};
+    ASSERT_EQ(Dataset().GetSerieCount(), 7u);
+    EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(0).GetColour(), kBlue);
+    const wxColour expected[] = {kRed, kBlack, kGreen, kCyan, SerieColour(5), SerieColour(6)};
     wxImage image = Drawn();
     for (std::size_t serie = 0; serie < 6; ++serie)
     {
-        EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie).GetColour(), expected[serie]) << serie;
-        EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie).GetWidth(), 3);
-        EXPECT_EQ(Dataset().GetSerieName(serie),
+        EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie + 1).GetColour(), expected[serie]) << serie;
+        EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie + 1).GetWidth(), 3);
+        EXPECT_EQ(Dataset().GetSerieName(serie + 1),
                   " S" + std::to_string(serie + 1) + ": DAILY_TEMPERATURE--TAM ");
         wxPoint middle = test::PixelOf(*view, 2451557, 2.0 * (serie + 1));
         EXPECT_TRUE(test::ColourNear(image, middle, expected[serie]))
             << "serie " << serie << " at " << middle.x << "," << middle.y << " "
             << test::ColourAt(image, middle.x, middle.y).GetAsString(wxC2S_HTML_SYNTAX);
     }
+}
+
+TEST_F(ChartViewTest, ColoursBelongToEntriesThroughAddAndRemove)
+{
+    test::ClimateDatabase db;
+    for (int i = 1; i <= 4; ++i)
+        db.AddStation(i, "S" + std::to_string(i), "COUNTY");
+    for (int i = 1; i <= 4; ++i)
+        test::AddPoints(i, test::EveryDay(2451545, 2451560, i));
+    DataSources& registry = DataSources::Get();
+    // The colour of each serie, by station name.
+    auto colours = [&]
+    {
+        Rebuild();
+        std::map<std::string, wxColour> byName;
+        for (std::size_t serie = 0; serie < Dataset().GetSerieCount(); ++serie)
+            byName[Dataset().GetSerieName(serie).utf8_string()] = Dataset().GetRenderer()->GetSeriePen(serie).GetColour();
+        return byName;
+    };
+    auto name = [](const char* station) { return std::string(" ") + station + ": DAILY_TEMPERATURE--TAM "; };
+
+    registry.Add(kDailyTemperature, "TAM", {"S1", "S2", "S3"});
+    EXPECT_EQ(colours(), (std::map<std::string, wxColour>{{name("S1"), kBlue}, {name("S2"), kRed}, {name("S3"), kBlack}}));
+    registry.Remove(kDailyTemperature, "TAM", {"S1"});
+    EXPECT_EQ(colours(), (std::map<std::string, wxColour>{{name("S2"), kRed}, {name("S3"), kBlack}}))
+        << "removing the first entry recolours none of the others";
+    registry.Add(kDailyTemperature, "TAM", {"S4"});
+    EXPECT_EQ(colours()[name("S4")], kBlue) << "a new entry takes the first free colour";
+    EXPECT_EQ(colours()[name("S2")], kRed);
+
+    // Derived entries take a shade of their source's colour, a trend a dashed line too.
+    const DataSource s3(kDailyTemperature, "TAM", "S3");
+    registry.Insert(*s3.WithRunningAverage(5));
+    Rebuild();
+    for (std::size_t serie = 0; serie < Dataset().GetSerieCount(); ++serie)
+    {
+        const std::string serieName = Dataset().GetSerieName(serie).utf8_string();
+        const wxPen pen = Dataset().GetRenderer()->GetSeriePen(serie);
+        if (serieName.find("RAVG") != std::string::npos)
+        {
+            EXPECT_EQ(pen.GetColour(), kBlack.ChangeLightness(160));
+            EXPECT_EQ(pen.GetStyle(), wxPENSTYLE_SOLID);
+        }
+    }
+    obTimeSeries trend("trend");
+    trend.set_key(s3.Key() + "-|-TREND");
+    trend.append(obPoint{2451545, 1});
+    obTimeSeries source("S3");
+    source.set_key(s3.Key());
+    EntryColours entries;
+    entries.Follow({&source, &trend});
+    EXPECT_EQ(entries.PenOf(trend, 2).GetColour(), kBlue.ChangeLightness(160));
+    EXPECT_EQ(entries.PenOf(trend, 2).GetStyle(), wxPENSTYLE_LONG_DASH);
+    EXPECT_EQ(entries.PenOf(trend, 2).GetWidth(), 2);
 }
 
 TEST_F(ChartViewTest, NoLineIsDrawnAcrossARecordedBreak)

@@ -183,7 +183,9 @@ TEST_F(ExploreViewTest, AYearsRunningAverageOfCompleteDailyDataIsOneUnbrokenLine
     // Every pixel column between the ends, which the frame covers, shows the line.
     double first = Dataset().GetX(0, 0) + 3, last = Dataset().GetX(0, Dataset().GetCount(0) - 1) - 3;
     int columns = test::PixelOf(View(), last, 0).x - test::PixelOf(View(), first, 0).x + 1;
-    EXPECT_EQ(ColumnsWith(first, last, SerieColour(0)), columns);}
+    // A running average is drawn in a lighter shade of its station's colour.
+    EXPECT_EQ(ColumnsWith(first, last, SerieColour(0).ChangeLightness(160)), columns);
+}
 
 TEST_F(ExploreViewTest, TheLegendLeavesThePlotMostOfTheViewAtAnyNumberOfSeries)
 {

@@ -3,6 +3,8 @@
 #include "ClimateDatabase.h"
 #include "CsvExport.h"
 #include "DataSources.h"
+#include "ReportGenerator.h"
+#include "ReportImport.h"
 #include "obFactory.h"
 #include "support/TempDir.h"
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -143,6 +146,40 @@ TEST_F(ExportCommandTest, TakesIndexKeysAndDatesTheExtremes)
         << refused.err;
 }
 
+TEST(ExportCommandZone, ADatabaseMadeInOsloIsExportedWithOsloDatesUnderUtc)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("oslo.clo");
+    {
+        test::ScopedTimeZone oslo("Europe/Oslo");
+        ReportOptions options;
+        options.stations = 1;
+        options.years = 1;
+        options.firstYear = 2000;
+        options.nanShare = options.missingShare = 0;
+        {
+            std::ofstream report(dir.file("daily.xml"), std::ios::binary);
+            WriteReport(report, options);
+        }
+        ASSERT_NE(obFactory::instance().open(path), nullptr);
+        ASSERT_TRUE(ImportReport(obFactory::instance().database(), dir.file("daily.xml"), nullptr, ImportPosition{})
+                        .imported);
+        obFactory::instance().close();
+    }
+    // The exporter runs under UTC: the dates are still the ones of the reports.
+    const Outcome list = Export(dir, {path, "--list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const std::string key = list.out.substr(0, list.out.find('\n'));
+    const std::string csv = dir.file("out.csv");
+    const Outcome run = Export(dir, {path, "--entry", key, "--csv", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string table = test::ReadFile(csv);
+    const std::size_t firstRow = table.find("\r\n") + 2;
+    EXPECT_EQ(table.substr(firstRow, 11), "2000-01-01,");
+    EXPECT_NE(table.find("\r\n2000-12-31,"), std::string::npos);
+    EXPECT_EQ(table.find("1999-12-31"), std::string::npos);
+}
+
 TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
 {
     test::WriteFile(out.file("notes.txt"), "not a database at all, just some words\n");
@@ -194,7 +231,7 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
          "--from 2000-02-01 is after --to 2000-01-31"},
         // Every entry that gives nothing says what is missing.
         {{db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-OSLO-|-ANNUAL-|-TREND", "--csv", csv}, 1,
-         "has no values for this entry: too few values of the station for it"},
+         "has no values for this entry: A trend needs 10 years with values; this one has 0."},
         {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "2010-01-01"}, 1,
          "has no values for this entry between 2010-01-01 and the last value"},
         {{db.path(), "--entry", "MONTHLY_TEMPERATURE-|-TAM-|-OSLO", "--csv", csv}, 1,

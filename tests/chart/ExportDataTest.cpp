@@ -394,4 +394,25 @@ TEST(ChartExportTest, PrintSizeIsSixteenCentimetresAtThreeHundredDpi)
     EXPECT_DOUBLE_EQ(print.height / print.width, 0.5);
 }
 
+TEST(ChartExportTest, PaperSizeKeepsAReportsShapeWhateverTheWindow)
+{
+    const struct
+    {
+        double widthCm, heightCm, dpi;
+        double pixelsWide, pixelsHigh; // of the PNG
+    } cases[] = {
+        {16, 10, 300, 1890, 1181},
+        {8, 8, 300, 945, 945},
+        {16, 10, 150, 945, 591},
+    };
+    for (const auto& c : cases)
+    {
+        const ImageSize paper = ImageSize::ForPaper(c.widthCm, c.heightCm, c.dpi);
+        EXPECT_NEAR(paper.width * paper.dpi / 96, c.pixelsWide, 0.5) << c.widthCm << "x" << c.heightCm;
+        EXPECT_NEAR(paper.height * paper.dpi / 96, c.pixelsHigh, 0.5) << c.widthCm << "x" << c.heightCm;
+    }
+    const ImageSize standard = ImageSize::ForPaper();
+    EXPECT_DOUBLE_EQ(standard.height / standard.width, 10.0 / 16.0);
+}
+
 } // namespace

@@ -10,10 +10,13 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combo.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -232,9 +235,11 @@ TEST_F(PanelGraphTest, DateChangesLeavingLessThanADayBetweenTheLimitsAreIgnored)
 
     PickDate(panel->dateHighPicker, 2000, wxDateTime::Jan, 3);
     EXPECT_EQ(Settings().dateHigh, JulianDayOfLocalDate(2000, 1, 3));
-    // 2451545 is noon of 2000-01-01 and stays out, so the time axis starts at the limit.
+    // 2451545 is noon of 2000-01-01, outside: the line from it is cut where the time axis
+    // starts at the limit.
     EXPECT_EQ(Plot().GetHorizontalAxis()->GetMinValue(), JulianDayOfLocalDate(2000, 1, 2));
-    EXPECT_EQ(Plot().GetDataset()->GetX(0, 0), 2451546);
+    EXPECT_EQ(Plot().GetDataset()->GetX(0, 0), 2451545);
+    EXPECT_EQ(Plot().GetDataset()->GetX(0, 1), 2451546);
 }
 
 TEST_F(PanelGraphTest, LineWidthAndSymbolsRedrawEverySerie)
@@ -275,6 +280,39 @@ TEST_F(PanelGraphTest, ClipboardButtonsCopyTheTableAndTheBitmap)
     EXPECT_TRUE(wxTheClipboard->GetData(data));
     wxTheClipboard->Close();
     EXPECT_EQ(data.GetBitmap().GetSize(), panel->chartView->GetBackBuffer().GetSize());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PanelGraphTest, ADateTypedIntoALimitIsTakenOrNamedAsNoDate)
+{
+    AddTwoStations();
+    frame->CreateStatusBar();
+    test::Toggle(panel->dateLowCheck, true);
+    wxTextCtrl* field = nullptr;
+    for (wxWindow* child : panel->dateLowPicker->GetChildren())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
+            field = combo->GetTextCtrl();
+    if (field == nullptr)
+        GTEST_SKIP() << "this platform's date picker has no text field";
+
+    field->ChangeValue("2000-01-05");
+    EXPECT_TRUE(panel->TakeTypedDate(*panel->dateLowPicker));
+    EXPECT_EQ(Settings().dateLow, JulianDayOfLocalDate(2000, 1, 5));
+    EXPECT_TRUE(panel->dateLowPicker->GetValue().IsSameDate(wxDateTime(5, wxDateTime::Jan, 2000)));
+
+    field->ChangeValue("05.02.2000"); // as a Norwegian writes it
+    EXPECT_TRUE(panel->TakeTypedDate(*panel->dateLowPicker));
+    EXPECT_EQ(Settings().dateLow, JulianDayOfLocalDate(2000, 2, 5));
+
+    field->ChangeValue("the fifth");
+    EXPECT_FALSE(panel->TakeTypedDate(*panel->dateLowPicker));
+    EXPECT_EQ(Settings().dateLow, JulianDayOfLocalDate(2000, 2, 5)) << "the limit keeps its date";
+    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith("\"the fifth\" is not a date"))
+        << frame->GetStatusBar()->GetStatusText();
 }
 
 } // namespace

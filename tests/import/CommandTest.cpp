@@ -28,7 +28,7 @@ CommandRun RunCommand(const std::vector<std::string>& arguments, bool errIsTermi
     return {status, out.str(), err.str()};
 }
 
-const std::string oneValue = "0 stations, 1 value from 2010-01-01 to 2010-01-01";
+const std::string oneValue = "0 new stations, 1 value from 2010-01-01 to 2010-01-01";
 
 TEST(ImportCommand, HelpVersionAndWrongArguments)
 {
@@ -80,7 +80,7 @@ TEST(ImportCommand, ImportsEveryReportInOrderAndTellsWhichFailed)
         RunCommand({database, first, other, again, broken, folder.file("missing.xml"), "--", second});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "Imported " + first + ": " + oneValue + "\nImported " + again +
-                           ": 0 stations, 0 values, 1 duplicate refused\n"
+                           ": 0 new stations, 0 values, 1 duplicate refused\n"
                            "Imported " +
                            second + ": " + oneValue + "\n");
     EXPECT_EQ(run.err, "Could not import XML, XML file is not an Obsidra file. (" + other +

@@ -205,12 +205,12 @@ TEST_F(ImportProgressTest, TheSummaryCountsWhatTheDatabaseGot)
     EXPECT_EQ(Count("obStation"), "2");
     EXPECT_EQ(std::stol(Count("obTempDay_1")) + std::stol(Count("obTempDay_2")), 3);
     EXPECT_EQ(first.SummaryText(folder.file("counted.xml")),
-              "counted.xml: 2 stations, 3 values from 2010-01-02 to 2011-12-31, 1 duplicate refused, "
+              "counted.xml: 2 new stations, 3 values from 2010-01-02 to 2011-12-31, 1 duplicate refused, "
               "2 rows skipped for an invalid date");
 
     const ReportOutcome again = Run(folder.file("counted.xml"), progress);
     EXPECT_EQ(again.summary.Text(),
-              "0 stations, 0 values, 4 duplicates refused, 2 rows skipped for an invalid date");
+              "0 new stations, 0 values, 4 duplicates refused, 2 rows skipped for an invalid date");
 }
 
 TEST_F(ImportProgressTest, AMonthlySummaryNamesMonths)
@@ -223,7 +223,7 @@ TEST_F(ImportProgressTest, AMonthlySummaryNamesMonths)
                            "<M Month='13.2000'><TAM>1</TAM></M></St.no></table>"));
     RecordingProgress progress;
     EXPECT_EQ(Run(folder.file("monthly.xml"), progress).summary.Text(),
-              "0 stations, 2 values from 1999-11 to 2000-02, 1 row skipped for an invalid "
+              "0 new stations, 2 values from 1999-11 to 2000-02, 1 row skipped for an invalid "
               "date");
 }
 

@@ -108,9 +108,9 @@ TEST_F(ProcessingPanelTest, AddsARunningAverageBesideThePlainEntryOnce)
 TEST_F(ProcessingPanelTest, YearsSpinWritesDaysThatAddUses)
 {
     test::Spin(panel->yearsSpin, 3);
-    EXPECT_EQ(panel->daysText->GetValue(), "1095.750");
+    EXPECT_EQ(panel->daysText->GetValue(), "1095.75");
     test::Spin(panel->yearsSpin, 100);
-    EXPECT_EQ(panel->daysText->GetValue(), "36525.000");
+    EXPECT_EQ(panel->daysText->GetValue(), "36525");
     test::Spin(panel->yearsSpin, 3);
     Select(plainKey);
     test::Click(panel->addButton);
@@ -221,21 +221,25 @@ TEST_F(ProcessingPanelTest, SummariesAreAddedToTheSelectedEntries)
         int firstYear; // for "30 years from"
         std::string added;
     };
-    const std::string annual = plainKey + "-|-ANNUAL";
+    // Sixty years of daily values from 1961: enough for every normal period offered.
+    db.AddStation(3, "LONG", "C");
+    db.AddDays(3, 21915, 0.0, false, 2437300.5);
+    const std::string longKey = "DAILY_TEMPERATURE-|-TAM-|-LONG";
+    const std::string annual = longKey + "-|-ANNUAL";
     const Case cases[] = {
-        {plainKey, wxPanelProcessing::MONTHLY_MEANS, 0, 0, plainKey + "-|-MONTHLY"},
-        {plainKey, wxPanelProcessing::ANNUAL_MEANS, 0, 0, annual},
-        {plainKey, wxPanelProcessing::WINTER_MEANS, 0, 0, plainKey + "-|-DJF"},
-        {plainKey, wxPanelProcessing::AUTUMN_MEANS, 0, 0, plainKey + "-|-SON"},
-        {plainKey, wxPanelProcessing::ANOMALIES, 0, 0, plainKey + "-|-MONTHLY-|-ANOM-1991-2020"},
+        {longKey, wxPanelProcessing::MONTHLY_MEANS, 0, 0, longKey + "-|-MONTHLY"},
+        {longKey, wxPanelProcessing::ANNUAL_MEANS, 0, 0, annual},
+        {longKey, wxPanelProcessing::WINTER_MEANS, 0, 0, longKey + "-|-DJF"},
+        {longKey, wxPanelProcessing::AUTUMN_MEANS, 0, 0, longKey + "-|-SON"},
+        {longKey, wxPanelProcessing::ANOMALIES, 0, 0, longKey + "-|-MONTHLY-|-ANOM-1991-2020"},
         {annual, wxPanelProcessing::ANOMALIES, 1, 0, annual + "-|-ANOM-1961-1990"},
         {annual, wxPanelProcessing::ANOMALIES, 2, 1971, annual + "-|-ANOM-1971-2000"},
         {annual, wxPanelProcessing::TREND, 0, 0, annual + "-|-TREND"},
-        {plainKey, wxPanelProcessing::TREND, 0, 0, annual + "-|-TREND"},
+        {longKey, wxPanelProcessing::TREND, 0, 0, annual + "-|-TREND"},
     };
     for (const Case& c : cases)
     {
-        DataSources::Get().Replace({{plainKey, *DataSource::FromKey(plainKey)}, {annual, *DataSource::FromKey(annual)}});
+        DataSources::Get().Replace({{longKey, *DataSource::FromKey(longKey)}, {annual, *DataSource::FromKey(annual)}});
         test::PumpEvents();
         Select(c.selected);
         test::Choose(panel->summaryChoice, c.summary);
@@ -243,7 +247,15 @@ TEST_F(ProcessingPanelTest, SummariesAreAddedToTheSelectedEntries)
         EXPECT_EQ(panel->normalFromSpin->IsEnabled(), c.normal == 2);
         if (c.firstYear != 0)
             panel->normalFromSpin->SetValue(c.firstYear);
-        test::Click(panel->summaryButton);
+        if (c.added == annual)
+        {
+            // Already there: said, not added twice.
+            wxString message;
+            wxTEST_DIALOG(test::Click(panel->summaryButton), test::ExpectMessage(message));
+            EXPECT_TRUE(message.Contains("It is already in the list.")) << message;
+        }
+        else
+            test::Click(panel->summaryButton);
         test::PumpEvents();
         EXPECT_NE(DataSources::Get().Find(c.added), nullptr) << c.added;
         EXPECT_EQ(DataSources::Get().Sources().size(), c.added == annual ? 2u : 3u) << c.added;
@@ -255,6 +267,38 @@ TEST_F(ProcessingPanelTest, SummariesAreAddedToTheSelectedEntries)
     panel->countSpin->SetValue(5);
     test::Click(panel->runningMeanButton);
     EXPECT_NE(DataSources::Get().Find(annual + "-|-RMEAN-5"), nullptr);
+
+    // Once there, the same summary is not added again.
+    Select(annual);
+    wxString message;
+    wxTEST_DIALOG(test::Click(panel->runningMeanButton), test::ExpectMessage(message));
+    EXPECT_TRUE(message.Contains("It is already in the list.")) << message;
+}
+
+TEST_F(ProcessingPanelTest, ASummaryThatCannotBeComputedIsNotAddedAndSaysWhy)
+{
+    // STATION A has 30 days: no trend, no normal.
+    struct Case
+    {
+        int summary;
+        std::string why;
+    };
+    const Case cases[] = {
+        {wxPanelProcessing::TREND, "A trend needs 10 years with values; this one has 0."},
+        {wxPanelProcessing::ANOMALIES, "1991-2020 needs 24 years with values; this station has 0, and no 30-year "
+                                       "period it covers has enough."},
+    };
+    for (const Case& c : cases)
+    {
+        Select(plainKey);
+        test::Choose(panel->summaryChoice, c.summary);
+        test::Choose(panel->normalChoice, 0);
+        wxString message;
+        wxTEST_DIALOG(test::Click(panel->summaryButton), test::ExpectMessage(message));
+        EXPECT_TRUE(message.Contains(c.why)) << message;
+        EXPECT_TRUE(message.Contains(" was not added")) << message;
+        EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{plainKey}) << "nothing empty was added";
+    }
 }
 
 TEST_F(ProcessingPanelTest, EntriesASummaryDoesNotApplyToAreNamedAndLeftAsTheyAre)
@@ -267,10 +311,13 @@ TEST_F(ProcessingPanelTest, EntriesASummaryDoesNotApplyToAreNamedAndLeftAsTheyAr
     panel->sourceList->SetSelection(panel->IndexOfKey(annual));
     wxString message;
     // Daily values take a running average in days, not a running mean of values.
-    wxTEST_DIALOG(test::Click(panel->runningMeanButton), test::ExpectMessage(message));
+    // The annual means of 30 days have no values to take a running mean of: said in a second box.
+    wxString second;
+    wxTEST_DIALOG(test::Click(panel->runningMeanButton), test::ExpectMessage(message), test::ExpectMessage(second));
     EXPECT_TRUE(message.Contains(L"STATION A \u00B7 TAM daily mean\n")) << message;
     EXPECT_FALSE(message.Contains(L"annual means\n")) << message;
-    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{plainKey, annual, annual + "-|-RMEAN-5"}));
+    EXPECT_TRUE(second.Contains("A running mean of 5 values needs that many in a row; there are none.")) << second;
+    EXPECT_EQ(test::RegisteredKeys(), (std::vector<std::string>{plainKey, annual}));
 
     // A running average in days is for daily and monthly values only.
     test::PumpEvents();
@@ -278,7 +325,7 @@ TEST_F(ProcessingPanelTest, EntriesASummaryDoesNotApplyToAreNamedAndLeftAsTheyAr
     panel->daysText->ChangeValue("30");
     wxTEST_DIALOG(test::Click(panel->addButton), test::ExpectMessage(message));
     EXPECT_TRUE(message.Contains("annual means")) << message;
-    EXPECT_EQ(test::RegisteredKeys().size(), 3u);
+    EXPECT_EQ(test::RegisteredKeys().size(), 2u);
 }
 
 TEST_F(ProcessingPanelTest, ATrendIsListedWithItsFigures)

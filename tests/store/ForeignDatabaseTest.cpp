@@ -64,6 +64,16 @@ TEST(ForeignDatabase, OpenNamesWhatDoesNotFit)
          "It is not a climate observations database: table obTempDay_-1 has no column TAX."},
         {"names that only look like a negative station's",
          "CREATE TABLE \"obTempDay_-0\" (a); CREATE TABLE \"obTempDay_-07\" (a);", ""},
+        {"another program's tables only", "CREATE TABLE customers (id INTEGER); CREATE TABLE orders (id INTEGER);",
+         "It is not a climate observations database: its tables are another program's: customers, orders."},
+        {"many tables of another program",
+         "CREATE TABLE a (x); CREATE TABLE b (x); CREATE TABLE c (x); CREATE TABLE d (x); CREATE TABLE e (x);",
+         "It is not a climate observations database: its tables are another program's: a, b, c and 2 more."},
+        {"SQLite's own table beside another program's",
+         "CREATE TABLE customers (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);",
+         "It is not a climate observations database: its tables are another program's: customers."},
+        {"a table of ours this program added later, alone", "CREATE TABLE obStationSource (Stno INTEGER, Source TEXT);",
+         ""},
         {"a table of another program under our name", "CREATE TABLE obStation (id INTEGER, label TEXT);",
          "It is not a climate observations database: table obStation has no column Altitude."},
     };
@@ -102,6 +112,28 @@ TEST(ForeignDatabase, ATableChangedAfterOpeningIsSeen)
     test::ExecuteSql(path, "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT);");
     EXPECT_EQ(obFactory::misfit(*database), "table obStation has no column Altitude");
     obFactory::instance().close();
+}
+
+TEST(ForeignDatabase, CommandLineImporterLeavesAnotherProgramsFileAlone)
+{
+    test::TempDir folder;
+    const std::string path = folder.file("shop.sqlite");
+    test::ExecuteSql(path, "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT);");
+    const std::string report = folder.file("report.xml");
+    test::WriteFile(report, "<report name='DAILY_VALUES'/>");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunImportCommand({path, report}, out, err), 1);
+    EXPECT_EQ(err.str(), "tundravik-import: cannot open database '" + path +
+                             "': It is not a climate observations database: its tables are another program's: "
+                             "customers.\n");
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(connection, "SELECT count(*) FROM sqlite_master", -1, &count, nullptr);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1) << "nothing of ours was added beside its table";
+    sqlite3_finalize(count);
+    sqlite3_close(connection);
 }
 
 TEST(ForeignDatabase, CommandLineImporterRefusesIt)
