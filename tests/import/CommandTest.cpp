@@ -37,7 +37,7 @@ TEST(ImportCommand, HelpVersionAndWrongArguments)
         const char* out;
         const char* err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: tundravik-import [--quiet] DATABASE.clo REPORT.xml...", ""},
+        {{"--help"}, 0, "Usage: tundravik-import [OPTION]... DATABASE.clo FILE...", ""},
         {{"a.clo", "-h", "b.xml"}, 0, "Usage: tundravik-import", ""},
         {{"--version"}, 0, "tundravik-import 1.", ""},
         {{}, 2, "", "tundravik-import: need a database and at least one report"},
