@@ -263,7 +263,8 @@ FileOutcome ImportFile(sqlDatabase* database, const std::string& path, ImportPro
 {
     FileOutcome outcome;
     std::string why;
-    outcome.format = DetectFormat(path, why);
+    // A file that cannot be read at all is told about as the report import always has.
+    outcome.format = IsRegularFile(path, why) ? DetectFormat(path, why) : FileFormat::XmlReport;
     if (outcome.format == FileFormat::XmlReport)
     {
         static_cast<ReportOutcome&>(outcome) = ImportReport(database, path, progress, position);

@@ -2,6 +2,7 @@
 
 #include "DerivedSeries.h"
 #include "obFactory.h"
+#include "obSource.h"
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
@@ -130,7 +131,7 @@ std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& sou
     sqlDatabase* db = obFactory::instance().database();
     const int code = ComponentCode(source.kind, source.component);
     sqlRef ref;
-    if (code >= 0 && obStation::find_by_name(db, source.station, ref))
+    if (code >= 0 && obSource::find_station(db, source.station, ref))
     {
         const int stno = obStation(ref).values().stno;
         series = std::make_shared<obTimeSeries>(RawSeriesName(plain));
@@ -198,7 +199,7 @@ bool DataSources::HasData(const std::string& kind, const std::string& station) c
 {
     sqlDatabase* db = obFactory::instance().database();
     sqlRef ref;
-    if (!db || !obStation::find_by_name(db, station, ref))
+    if (!db || !obSource::find_station(db, station, ref))
         return false;
     const int stno = obStation(ref).values().stno;
     if (kind == kMonthlyTemperature)

@@ -1,12 +1,15 @@
 #include "obSource.h"
 
+#include "obStation.h"
 #include "sqlDatabase.h"
+#include "sqlQuote.h"
 #include "sqlPrepared.h"
 #include "sqlRow.h"
 #include "sqlTable.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace
@@ -148,4 +151,80 @@ std::string obSource::tag(const obSourceValues& values)
     if (values.source == table)
         return "TABLE " + values.source_id;
     return values.source + " " + values.source_id;
+}
+
+std::set<std::string> obSource::shared_names(sqlDatabase* database)
+{
+    std::set<std::string> names;
+    if (database == nullptr || database->find_table("obStation") == nullptr)
+        return names;
+    const sqlPrepared statement(database, "SELECT Name FROM obStation GROUP BY Name HAVING count(*) > 1;");
+    while (statement.get() != nullptr && sqlite3_step(statement.get()) == SQLITE_ROW)
+        names.insert(ColumnText(statement.get(), 0));
+    return names;
+}
+
+std::string obSource::key_name(sqlDatabase* database, const obStationValues& station,
+                               const std::set<std::string>& shared)
+{
+    if (shared.count(station.name) == 0)
+        return station.name;
+    return station.name + " [" + tag(of_station(database, station.stno)) + "]";
+}
+
+bool obSource::find_station(sqlDatabase* database, const std::string& name, sqlRef& ref,
+                            std::vector<std::string>* sharing)
+{
+    std::vector<sqlRef> refs;
+    obStation::select_where(database, "WHERE Name=" + sql_quote(name), refs);
+    if (refs.size() == 1)
+    {
+        ref = refs.front();
+        return true;
+    }
+    if (refs.size() > 1)
+    {
+        if (sharing != nullptr)
+        {
+            const std::set<std::string> shared{name};
+            for (const sqlRef& one : refs)
+                sharing->push_back(key_name(database, obStation(one).values(), shared));
+        }
+        return false;
+    }
+    // "NAME [TAG ID]": the station of that name whose source gives that tag.
+    const std::size_t open = name.rfind(" [");
+    if (open == std::string::npos || name.empty() || name.back() != ']')
+        return false;
+    const std::string bare = name.substr(0, open);
+    const std::string wanted = name.substr(open + 2, name.size() - open - 3);
+    obStation::select_where(database, "WHERE Name=" + sql_quote(bare), refs);
+    for (const sqlRef& one : refs)
+    {
+        if (tag(of_station(database, obStation(one).values().stno)) == wanted)
+        {
+            ref = one;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string obSource::details(sqlDatabase* database, const obStationValues& station)
+{
+    const obSourceValues source = of_station(database, station.stno);
+    std::string text = source.source == reports ? "Reports, station " + std::to_string(station.stno)
+                                                : source.source + " " + source.source_id;
+    if (!station.county.empty())
+        text += ", " + station.county;
+    if (station.latitude != 0.0 || station.longitude != 0.0)
+    {
+        char place[80];
+        std::snprintf(place, sizeof place, ", %.4f %.4f, %.0f m", station.latitude, station.longitude,
+                      station.altitude);
+        text += place;
+    }
+    if (!source.licence.empty())
+        text += "; " + source.licence;
+    return text;
 }

@@ -7,10 +7,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 class sqlDatabase;
+class sqlRef;
 class sqlRow;
+struct obStationValues;
 
 struct obSourceValues
 {
@@ -49,6 +53,21 @@ public:
     static obSourceValues of_station(sqlDatabase* database, std::int32_t stno);
     /// A station number no station has, for a station of another source than MET Norway.
     static std::int32_t next_number(sqlDatabase* database);
+
+    /// The names more than one station has.
+    static std::set<std::string> shared_names(sqlDatabase* database);
+    /// The name a station goes by in entry keys and lists: its Name, and where another station has
+    /// that name too, its source and id after it: "BERGEN FLORIDA [GHCN NO000050540]". `shared` is
+    /// what shared_names gave.
+    static std::string key_name(sqlDatabase* database, const obStationValues& station,
+                                const std::set<std::string>& shared);
+    /// The station a key's name stands for (a Name one station has, or a key_name); false when
+    /// there is none, or when several share that bare name: `sharing` then lists their key names.
+    static bool find_station(sqlDatabase* database, const std::string& name, sqlRef& ref,
+                             std::vector<std::string>* sharing = nullptr);
+    /// One line for people about where a station's values come from: "GHCN-Daily NO000050540,
+    /// Norway, 60.3830 5.3331, 12 m; licence: ...".
+    static std::string details(sqlDatabase* database, const obStationValues& station);
 
     /// The short text that tells stations of one name apart: "GHCN NO000050540", "ECAD 193",
     /// "MET 18700" (MET Norway and the reports share their numbers), "TABLE name".

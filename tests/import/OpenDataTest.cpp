@@ -324,7 +324,7 @@ TEST_F(OpenDataTest, FilesOfNoKnownFormatOrNoFileAtAllGetOneClearAnswer)
     } cases[] = {
         {"pipe", "not a regular file"},
         {"missing", "No such file"},
-        {"", "folder"},
+        {"", "a folder"},
         {"binary", "no known format: expected an XML report, a GHCN-Daily .dly file"},
         {"empty", "no known format"},
     };
@@ -336,8 +336,8 @@ TEST_F(OpenDataTest, FilesOfNoKnownFormatOrNoFileAtAllGetOneClearAnswer)
         const FileOutcome outcome =
             ImportFile(obFactory::instance().database(), folder.file(c.name), nullptr, ImportPosition{});
         EXPECT_FALSE(outcome.imported);
-        EXPECT_EQ(outcome.format, FileFormat::Unknown);
-        EXPECT_NE(outcome.error.find(c.error), std::string::npos) << outcome.error;
+        const std::string said = outcome.error + outcome.readError;
+        EXPECT_NE(said.find(c.error), std::string::npos) << said;
     }
 }
 

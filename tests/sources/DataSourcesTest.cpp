@@ -174,15 +174,23 @@ TEST(DataSourceKey, EveryKeyReadsBackAsTheEntryThatMadeIt)
          "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-ANOM-1961-1990-|-TREND"},
         {daily.WithTrend(), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-TREND"},
         {daily.WithSummary(Summary::Summer)->WithTrend(), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-JJA-|-TREND"},
-        {monthly, "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st"},
-        {monthly.WithAnomaly(1991), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-ANOM-1991-2020"},
-        {monthly.WithRunningMean(12), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-RMEAN-12"},
-        {monthly.WithRunningAverage(3652.5), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-RAVG-3652.50"},
+        {monthly, "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st"},
+        {monthly.WithAnomaly(1991), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st-|-ANOM-1991-2020"},
+        {monthly.WithRunningMean(12), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st-|-RMEAN-12"},
+        {monthly.WithRunningAverage(3652.5), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st-|-RAVG-3652.50"},
+        // A name holding the separator or a backslash has them escaped, so that a station
+        // OSLO-|-ANNUAL is never OSLO's annual means.
+        {DataSource(kDailyTemperature, "TAM", "OSLO-|-ANNUAL"), "DAILY_TEMPERATURE-|-TAM-|-OSLO-\\|-ANNUAL"},
+        {DataSource(kDailyTemperature, "TAM", "OSLO").WithSummary(Summary::Annual),
+         "DAILY_TEMPERATURE-|-TAM-|-OSLO-|-ANNUAL"},
+        {DataSource(kDailyTemperature, "TAM", "OSLO-|-ANNUAL").WithSummary(Summary::Annual),
+         "DAILY_TEMPERATURE-|-TAM-|-OSLO-\\|-ANNUAL-|-ANNUAL"},
+        {DataSource(kDailyTemperature, "TAM", "A\\B|C"), "DAILY_TEMPERATURE-|-TAM-|-A\\\\B\\|C"},
         // Entries the registry takes in as they come, whatever their texts or window.
         {DataSource("", "", ""), "-|--|-"},
         {DataSource(kDailyTemperature, "TAM", "S", true, -5), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG--5.00"},
-        {DataSource(kDailyTemperature, "TAM", "S-|-RAVG-x"), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG-x"},
-        {DataSource(kDailyTemperature, "TAM", "S-|-ANOM-19"), "DAILY_TEMPERATURE-|-TAM-|-S-|-ANOM-19"},
+        {DataSource(kDailyTemperature, "TAM", "S-|-RAVG-x"), "DAILY_TEMPERATURE-|-TAM-|-S-\\|-RAVG-x"},
+        {DataSource(kDailyTemperature, "TAM", "S-|-ANOM-19"), "DAILY_TEMPERATURE-|-TAM-|-S-\\|-ANOM-19"},
     };
     for (const Case& c : cases)
     {
