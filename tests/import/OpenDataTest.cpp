@@ -2,11 +2,13 @@
 #include "ImportFixture.h"
 #include "LineReader.h"
 #include "LocalDays.h"
+#include "OpenDataGenerator.h"
 #include "OpenDataImport.h"
 #include "obFactory.h"
 #include "obSource.h"
 #include "obTempDay.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -352,6 +354,46 @@ TEST_F(OpenDataTest, ValuesOutsideWhatAThermometerCanShowAreRefusedWithTheirLine
     EXPECT_EQ(outcome.summary.values, 1);
     EXPECT_NE(outcome.summary.Text().find("2 values outside -90..+60 °C refused (first on line 3)"), std::string::npos)
         << outcome.summary.Text();
+}
+
+TEST_F(OpenDataTest, MadeUpFilesOfEachFormatImportWhole)
+{
+    const struct
+    {
+        OpenFormat format;
+        FileFormat read;
+    } cases[] = {
+        {OpenFormat::Ghcn, FileFormat::GhcnDaily},
+        {OpenFormat::Ecad, FileFormat::EcadSeries},
+        {OpenFormat::Met, FileFormat::MetDownload},
+        {OpenFormat::Noaa, FileFormat::NoaaCsv},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(FormatName(c.read));
+        obFactory::instance().close();
+        std::remove(database.c_str());
+        ASSERT_TRUE(obFactory::instance().open(database));
+        OpenDataOptions options;
+        options.format = c.format;
+        options.stations = c.format == OpenFormat::Ecad ? 1 : 2;
+        options.years = 2;
+        options.firstYear = 1899; // across the turn of a century, before and after 1900
+        const std::string path = folder.file("made-up");
+        long days = 0;
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            days = WriteOpenData(file, options);
+        }
+        EXPECT_EQ(days, 730L * options.stations);
+        const FileOutcome outcome = ImportFile(obFactory::instance().database(), path, nullptr, ImportPosition{});
+        ASSERT_TRUE(outcome.imported) << outcome.error;
+        EXPECT_EQ(outcome.format, c.read);
+        EXPECT_EQ(outcome.summary.values, days);
+        EXPECT_EQ(outcome.summary.stations, options.stations);
+        EXPECT_EQ(outcome.summary.first.year, 1899);
+        EXPECT_EQ(outcome.summary.last.year, 1900);
+    }
 }
 
 } // namespace
