@@ -4,6 +4,8 @@
 
 #include "obSource.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -17,6 +19,30 @@ std::string Columns(const std::string& line, std::size_t first, std::size_t last
     std::string text = line.substr(first - 1, last - first + 1);
     text.resize(last - first + 1, ' ');
     return text;
+}
+
+// The slot of 1-based columns `first` to `first + 4` as a whole number, blanks around it
+// allowed; false for anything else. Read in place: a station of a century has a million slots.
+bool SlotValue(const std::string& line, std::size_t first, long& value)
+{
+    std::size_t at = first - 1;
+    const std::size_t end = std::min(line.size(), at + 5);
+    while (at < end && line[at] == ' ')
+        ++at;
+    const bool negative = at < end && line[at] == '-';
+    if (negative)
+        ++at;
+    const std::size_t digits = at;
+    value = 0;
+    while (at < end && line[at] >= '0' && line[at] <= '9')
+        value = value * 10 + (line[at++] - '0');
+    if (at == digits)
+        return false;
+    while (at < end && line[at] == ' ')
+        ++at;
+    if (negative)
+        value = -value;
+    return at == end;
 }
 
 int DaysIn(int year, int month)
@@ -64,20 +90,19 @@ bool ReadGhcnDaily(ReadContext& context)
         for (int day = 1; day <= 31; ++day)
         {
             const std::size_t at = 22 + 8 * static_cast<std::size_t>(day - 1);
-            const std::string slot = Columns(line, at, at + 4);
-            const std::optional<long> value = WholeNumberIn(slot);
-            if (!value)
-                return context.Fail("day " + std::to_string(day) + " holds '" + TrimmedText(slot) +
+            long value = 0;
+            if (!SlotValue(line, at, value))
+                return context.Fail("day " + std::to_string(day) + " holds '" + TrimmedText(Columns(line, at, at + 4)) +
                                     "', not a value in tenths");
             // The slots past the month's last day are filler, whatever they hold.
-            if (day > days || *value == -9999)
+            if (day > days || value == -9999)
                 continue;
             if (field == nullptr)
             {
                 ++context.writer.counts.otherElements;
                 continue;
             }
-            const char quality = Columns(line, at + 6, at + 6)[0];
+            const char quality = at + 5 < line.size() ? line[at + 5] : ' ';
             if (quality != ' ')
             {
                 if (!context.options.keepFlagged)
@@ -87,7 +112,7 @@ bool ReadGhcnDaily(ReadContext& context)
                 }
                 ++context.writer.counts.flaggedKept;
             }
-            const double celsius = static_cast<double>(*value) / 10.0;
+            const double celsius = static_cast<double>(value) / 10.0;
             if (!context.InRange(celsius))
                 continue;
             station.days[static_cast<int>(*year * 10000 + *month * 100 + day)].*field = celsius;

@@ -292,7 +292,7 @@ FileOutcome ImportFile(sqlDatabase* database, const std::string& path, ImportPro
     ImportPosition at = position;
     at.path = path;
     OpenStationWriter writer(database, progress, at);
-    ReadContext context{lines, writer, used, {}};
+    ReadContext context{lines, writer, used, {}, 0, {}};
     bool read = false;
     try
     {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -39,6 +40,23 @@ double StoredValue(sqlDatabase* database, const std::string& table, const char* 
     if (sqlite3_step(query) != SQLITE_ROW || sqlite3_column_type(query, 0) != SQLITE_FLOAT)
         return kNoValue;
     return sqlite3_column_double(query, 0);
+}
+
+// Day numbers of the dates met so far in the time zone in use, kept from file to file of a run:
+// every station of a run has the same dates, and with TZ unset each new one costs the C library
+// a look at the zone file. A change of TZ starts it afresh.
+std::unordered_map<int, double>& DayNumberMemoOfZone()
+{
+    static std::unordered_map<int, double> memo;
+    static std::string zone = "\x01 not yet asked";
+    const char* now = std::getenv("TZ");
+    const std::string text = now != nullptr ? std::string("=") + now : std::string();
+    if (text != zone)
+    {
+        memo.clear();
+        zone = text;
+    }
+    return memo;
 }
 
 } // namespace
@@ -264,6 +282,7 @@ bool OpenStationWriter::Store(OpenStation& station)
     if (station.Empty())
         return true;
     summary.monthly = station.monthly;
+    std::unordered_map<int, double>& dayNumbers = DayNumberMemoOfZone();
     bool written = true;
     try
     {
@@ -277,13 +296,13 @@ bool OpenStationWriter::Store(OpenStation& station)
             const auto& [date, values] = *it;
             if (!Given(values.tam) && !Given(values.tan) && !Given(values.tax))
                 continue;
-            auto memo = dayNumbers_.find(date * (station.monthly ? -1 : 1));
-            if (memo == dayNumbers_.end())
+            auto memo = dayNumbers.find(date * (station.monthly ? -1 : 1));
+            if (memo == dayNumbers.end())
             {
                 const int year = date / 10000, month = date / 100 % 100, day = date % 100;
                 const std::optional<double> jd =
                     station.monthly ? MonthlyDayNumber(month - 1, year) : DailyDayNumber(day, month - 1, year);
-                memo = dayNumbers_.emplace(date * (station.monthly ? -1 : 1), jd ? *jd : 0.0).first;
+                memo = dayNumbers.emplace(date * (station.monthly ? -1 : 1), jd ? *jd : 0.0).first;
             }
             if (memo->second == 0.0)
             {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class sqlDatabase;
@@ -105,5 +104,4 @@ private:
     ImportPosition position_;
     std::string error_;
     bool stopped_ = false;
-    std::unordered_map<int, double> dayNumbers_;
 };
