@@ -4,6 +4,7 @@
 #include "ImportDialog.h"
 #include "Simulate.h"
 
+#include <cstdlib>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -12,11 +13,44 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/utils.h>
 
 #include "wxPanelSelect.h"
 
 namespace
 {
+
+// With TUNDRAVIK_SHOTS naming a folder, photographs `window` into it as NAME-WIDTH.png, the
+// frame TUNDRAVIK_SCREENSHOT_WIDTH wide (for looking at the layout; no test depends on it).
+void Photograph(wxWindow* window, wxWindow* frame, const char* name)
+{
+    const char* folder = std::getenv("TUNDRAVIK_SHOTS");
+    if (folder == nullptr)
+        return;
+    const char* width = std::getenv("TUNDRAVIK_SCREENSHOT_WIDTH");
+    frame->SetSize(width ? std::atoi(width) : 1600, 800);
+    window->Show();
+    window->Raise();
+    for (int round = 0; round < 5; ++round)
+    {
+        window->Refresh();
+        window->Update();
+        test::PumpEvents();
+        wxMilliSleep(200);
+    }
+    const wxRect area = window->GetScreenRect();
+    wxScreenDC screen;
+    wxBitmap picture(area.width, area.height);
+    {
+        wxMemoryDC memory(picture);
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    wxImage::AddHandler(new wxPNGHandler);
+    picture.SaveFile(wxString::Format("%s/%s-%s.png", folder, name, width ? width : "1600"), wxBITMAP_TYPE_PNG);
+}
 
 class ImportDialogTest : public test::AppTest
 {
@@ -59,6 +93,8 @@ TEST_F(ImportDialogTest, TheTableDialogShowsWhatItFoundAndLetsOnlyAMappedTableIn
 
     test::Choose(dialog.columns[1], 2);
     test::Choose(dialog.columns[2], 3);
+    Photograph(&dialog, frame, "table-dialog");
+    dialog.Hide();
     EXPECT_TRUE(ok->IsEnabled());
     EXPECT_TRUE(dialog.problem->GetLabel().empty());
     dialog.station->SetValue("MY GARDEN");
@@ -90,6 +126,7 @@ TEST_F(ImportDialogTest, OpenDataChoicesReachTheImportAndTheDetailsLineNamesTheS
     ASSERT_EQ(Listed(), std::vector<std::string>{"Oslo - Blindern"});
     frame->GetSelectPanel()->stationList->SetSelection(0);
     test::Send(frame->GetSelectPanel()->stationList, wxEVT_LISTBOX, 0);
+    Photograph(frame, frame, "details");
     EXPECT_EQ(frame->GetSelectPanel()->stationDetails->GetLabel().utf8_string(),
               "MET Norway SN18700, Norway; Data er gyldig per 18.03.2023 (CC BY 4.0), Meteorologisk institutt (MET)");
     frame->GetSelectPanel()->stationList->DeselectAll();
