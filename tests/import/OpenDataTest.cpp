@@ -356,6 +356,28 @@ TEST_F(OpenDataTest, ValuesOutsideWhatAThermometerCanShowAreRefusedWithTheirLine
         << outcome.summary.Text();
 }
 
+TEST_F(OpenDataTest, CancelKeepsTheStationsStoredBeforeAndNothingOfTheOneInHand)
+{
+    // Stops when the second station has begun.
+    class StopAtSecond : public ImportProgress
+    {
+    public:
+        bool Update(const ImportPosition& at) override { return at.station < 1; }
+    } stop;
+    const std::string met = "Navn;Stasjon;Tid(norsk normaltid);Middeltemperatur (d\xC3\xB8gn)\n"
+                            "A;SN1;01.01.2023;1,0\n"
+                            "B;SN2;01.01.2023;2,0\n";
+    test::WriteFile(folder.file("two.csv"), met);
+    const FileOutcome outcome =
+        ImportFile(obFactory::instance().database(), folder.file("two.csv"), &stop, ImportPosition{});
+    EXPECT_FALSE(outcome.imported);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(outcome.error.empty()) << outcome.error;
+    EXPECT_EQ(outcome.stationsDone, 1);
+    EXPECT_EQ(OnlyStation(), "1");
+    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'obTempDay_2'"), (Rows{{"0"}}));
+}
+
 TEST_F(OpenDataTest, MadeUpFilesOfEachFormatImportWhole)
 {
     const struct
