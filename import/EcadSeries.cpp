@@ -74,8 +74,9 @@ bool ReadEcadSeries(ReadContext& context)
     std::string country;
     std::string licence;
     bool inTerms = false;
-    int idColumn = -1, dateColumn = -1, valueColumn = -1, qualityColumn = -1;
+    int idColumn = -1, dateColumn = -1, valueColumn = -1, qualityColumn = -1, sourceColumn = -1;
     bool blended = true;
+    bool saysBlended = false;
     double OpenValues::*field = nullptr;
     // The header, up to the column names.
     while (field == nullptr && context.lines.Next(line))
@@ -87,6 +88,8 @@ bool ReadEcadSeries(ReadContext& context)
             inTerms = false;
         if (inTerms && !upper.empty())
             licence += (licence.empty() ? "" : " ") + TrimmedText(line);
+        if (upper.find("BLENDED") != std::string::npos)
+            saysBlended = true;
         if (upper.find("OF STATION ") != std::string::npos)
             name = NameFromHeader(TrimmedText(line), country);
         if ((upper.rfind("STAID", 0) == 0 || upper.rfind("SOUID", 0) == 0) && upper.find("DATE") != std::string::npos)
@@ -98,11 +101,8 @@ bool ReadEcadSeries(ReadContext& context)
                 const int at = static_cast<int>(i);
                 if (column == "STAID")
                     idColumn = at;
-                else if (column == "SOUID" && idColumn < 0)
-                {
-                    idColumn = at;
-                    blended = false;
-                }
+                else if (column == "SOUID")
+                    sourceColumn = at;
                 else if (column == "DATE")
                     dateColumn = at;
                 else if (column == "TG" || column == "TN" || column == "TX")
@@ -113,6 +113,13 @@ bool ReadEcadSeries(ReadContext& context)
                 else if (column.rfind("Q_", 0) == 0)
                     qualityColumn = at;
             }
+            // A series of one source (not said to be blended, or without a STAID) is that
+            // source's station; a blended series the STAID's, whichever source a day came from.
+            if (sourceColumn >= 0 && (idColumn < 0 || !saysBlended))
+            {
+                idColumn = sourceColumn;
+                blended = false;
+            }
             if (field == nullptr || idColumn < 0 || dateColumn < 0 || qualityColumn < 0)
                 return context.Fail("the column names hold no STAID or SOUID, DATE, TG, TN or TX and its Q_ column");
         }
@@ -120,8 +127,6 @@ bool ReadEcadSeries(ReadContext& context)
     if (field == nullptr)
         return context.Fail(context.lines.Error().empty() ? "the file ends before its column names"
                                                           : context.lines.Error());
-    // A file of a source's series names its SOUID in the first column; with a STAID there the
-    // blend may switch sources, and the station is the STAID's.
     const std::size_t needed = static_cast<std::size_t>(std::max({idColumn, dateColumn, valueColumn, qualityColumn}));
     while (context.lines.Next(line))
     {

@@ -197,6 +197,19 @@ TEST_F(OpenDataTest, EcadSeriesKeepsItsTermsMergesComponentsAndReadsBackEarlyDat
               (Rows{{"STOCKHOLM", "59.35", "18.05", "44.0"}}));
 }
 
+TEST_F(OpenDataTest, EcadSeriesOfOneSourceIsAStationOfItsOwn)
+{
+    const std::string tx = "This is the series (SOUID: 100123) of station OSLO - BLINDERN, NORWAY (STAID: 193)\n"
+                           "\n"
+                           "STAID, SOUID,    DATE,   TX, Q_TX\n"
+                           "   193,100123, 19370101,   15,    0\n";
+    const FileOutcome outcome = Import("TX_SOUID100123.txt", tx);
+    ASSERT_TRUE(outcome.imported) << outcome.error;
+    EXPECT_EQ(Query("SELECT Source, SourceId FROM obSource"), (Rows{{"ECA&D", "SOUID 100123"}}));
+    EXPECT_EQ(Query("SELECT Name, County FROM obStation"), (Rows{{"OSLO - BLINDERN", "Norway"}}));
+    EXPECT_EQ(Days("obTempDay_" + OnlyStation()), std::vector<std::string>{"1937-01-01 -9999.0 -9999.0 1.5"});
+}
+
 TEST_F(OpenDataTest, MetDownloadLandsInTheReportsTablesWithItsLicence)
 {
     const std::string daily = "\xEF\xBB\xBFNavn;Stasjon;Tid(norsk normaltid);Middeltemperatur (d\xC3\xB8gn);"
