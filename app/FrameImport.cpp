@@ -67,7 +67,7 @@ void TundravikFrame::AddOpenDataImport(wxMenu* menu)
 {
     const wxWindowID openData = wxWindow::NewControlId();
     const wxWindowID table = wxWindow::NewControlId();
-    menu->Append(openData, _("Open Data (GHCN-Daily, ECA&D, MET Norway, NOAA CSV)..."),
+    menu->Append(openData, _("Open Data (GHCN-Daily, ECA&&D, MET Norway, NOAA CSV)..."),
                  _("Import station series of GHCN-Daily, ECA&D, MET Norway's download or NOAA's CSV, and their "
                    "station lists"));
     menu->Append(table, _("Table with a Date Column..."),

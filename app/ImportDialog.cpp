@@ -41,7 +41,7 @@ OpenDataDialog::OpenDataDialog(wxWindow* parent)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY,
-                                _("GHCN-Daily .dly files and ghcnd-stations.txt, ECA&D series files and stations.txt,\n"
+                                _("GHCN-Daily .dly files and ghcnd-stations.txt, ECA&&D series files and stations.txt,\n"
                                   "MET Norway's downloads and NOAA Climate Data Online CSV are read by their content.")),
                0, wxALL, 10);
     keepFlagged = new wxCheckBox(this, wxID_ANY, _("Keep values that failed the source's quality checks"),
