@@ -43,10 +43,24 @@ std::optional<long> Digits(const std::string& text, std::size_t at, std::size_t 
 {
     if (at + count > text.size())
         return std::nullopt;
+    long value = 0;
     for (std::size_t i = at; i < at + count; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+    {
+        if (text[i] < '0' || text[i] > '9')
             return std::nullopt;
-    return std::stol(text.substr(at, count));
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// True when `text` begins with the lower-case `start`, in any case.
+bool StartsWithIgnoringCase(const std::string& text, const char* start)
+{
+    std::size_t i = 0;
+    for (; start[i] != '\0'; ++i)
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != start[i])
+            return false;
+    return true;
 }
 
 // The date `text` holds in `format`; a time of day after it is noted, not read.
@@ -190,20 +204,21 @@ bool ReadMetDownload(ReadContext& context)
                             "Minimumstemperatur, Maksimumstemperatur)");
     OpenStation station;
     std::string licence;
+    std::vector<std::string> fields;
     while (context.lines.Next(line))
     {
-        const std::string trimmed = TrimmedText(line);
-        if (Lower(trimmed).rfind("data er gyldig", 0) == 0)
+        if (StartsWithIgnoringCase(line, "data er gyldig"))
         {
+            const std::string trimmed = TrimmedText(line);
             licence = trimmed.substr(0, trimmed.find_last_not_of(';') + 1);
             continue;
         }
-        if (trimmed.find_first_not_of("; ") == std::string::npos)
+        if (line.find_first_not_of("; \t") == std::string::npos)
         {
             ++context.writer.counts.skippedLines;
             continue;
         }
-        const std::vector<std::string> fields = SplitFields(line, ';', false);
+        SplitFieldsInto(line, ';', false, fields);
         const std::size_t needed = static_cast<std::size_t>(std::max(stationColumn, timeColumn));
         if (fields.size() <= needed)
             return context.Fail("has " + std::to_string(fields.size()) + " fields, fewer than the column names");
@@ -276,6 +291,7 @@ bool ReadNoaaCsv(ReadContext& context)
     if (columns[0] < 0 && columns[1] < 0 && columns[2] < 0)
         return context.Fail("no TAVG, TMIN or TMAX column");
     OpenStation station;
+    std::vector<std::string> fields;
     while (context.lines.Next(line))
     {
         if (TrimmedText(line).empty())
@@ -283,7 +299,7 @@ bool ReadNoaaCsv(ReadContext& context)
             ++context.writer.counts.skippedLines;
             continue;
         }
-        const std::vector<std::string> fields = SplitFields(line, ',', true);
+        SplitFieldsInto(line, ',', true, fields);
         if (fields.size() != header.size())
             return context.Fail("has " + std::to_string(fields.size()) + " fields, the column names " +
                                 std::to_string(header.size()));

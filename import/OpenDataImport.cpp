@@ -109,9 +109,13 @@ bool DateExists(int year, int month, int day)
     return day <= (month == 2 && leap ? 29 : days[month - 1]);
 }
 
-std::vector<std::string> SplitFields(const std::string& text, char separator, bool quoted)
+void SplitFieldsInto(const std::string& text, char separator, bool quoted, std::vector<std::string>& fields)
 {
-    std::vector<std::string> fields(1);
+    // The strings of the last line are reused: a file of a million rows makes no new ones.
+    std::size_t count = 1;
+    if (fields.empty())
+        fields.emplace_back();
+    fields[0].clear();
     bool inQuotes = false;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
@@ -120,17 +124,28 @@ std::vector<std::string> SplitFields(const std::string& text, char separator, bo
         {
             if (inQuotes && i + 1 < text.size() && text[i + 1] == '"')
             {
-                fields.back() += '"';
+                fields[count - 1] += '"';
                 ++i;
             }
             else
                 inQuotes = !inQuotes;
         }
         else if (c == separator && !inQuotes)
-            fields.emplace_back();
+        {
+            if (fields.size() <= count)
+                fields.emplace_back();
+            fields[count++].clear();
+        }
         else
-            fields.back() += c;
+            fields[count - 1] += c;
     }
+    fields.resize(count);
+}
+
+std::vector<std::string> SplitFields(const std::string& text, char separator, bool quoted)
+{
+    std::vector<std::string> fields;
+    SplitFieldsInto(text, separator, quoted, fields);
     return fields;
 }
 

@@ -46,3 +46,5 @@ bool DateExists(int year, int month, int day);
 /// `text` split at `separator`; with `quoted`, fields in double quotes may hold the separator
 /// and "" stands for one quote.
 std::vector<std::string> SplitFields(const std::string& text, char separator, bool quoted);
+/// SplitFields into `fields`, reusing its strings.
+void SplitFieldsInto(const std::string& text, char separator, bool quoted, std::vector<std::string>& fields);

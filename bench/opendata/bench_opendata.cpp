@@ -287,7 +287,7 @@ int main(int argc, char** argv)
     unsetenv("TZ");
     const int stations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const int years = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
-    const int metStations = argc > 3 ? std::max(1, std::atoi(argv[3])) : 14;
+    const int metStations = argc > 3 ? std::max(1, std::atoi(argv[3])) : 28;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tundravik-bench-opendata-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
