@@ -8,6 +8,7 @@
 #include "obFactory.h"
 
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 namespace
 {
@@ -116,6 +117,17 @@ void TundravikFrame::ImportOpenData(const std::vector<std::string>& paths, const
                    UpdateFirstLook();
                },
                nullptr, options);
-    if (obFactory::instance().database() != nullptr)
-        RestoreEntries(shown);
+    if (obFactory::instance().database() == nullptr)
+        return;
+    // An entry whose station now shares its name with a station just imported names no
+    // station any more: say so rather than drop it without a word.
+    for (const std::string& key : RestoreEntries(shown))
+    {
+        const std::string shared = DataSources::SharedNameNote(key);
+        if (!shared.empty())
+        {
+            SetStatusText(GetStatusBar()->GetStatusText() + "; " + _("left out of the chart: ") + ToDisplay(shared));
+            break;
+        }
+    }
 }

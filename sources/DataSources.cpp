@@ -1,5 +1,7 @@
 #include "DataSources.h"
 
+#include <algorithm>
+
 #include "DerivedSeries.h"
 #include "obFactory.h"
 #include "obSource.h"
@@ -207,6 +209,27 @@ bool DataSources::HasData(const std::string& kind, const std::string& station) c
     if (kind == kDailyTemperature)
         return obTempDay(db, stno).exists();
     return false;
+}
+
+std::vector<std::string> DataSources::StationsSharing(const std::string& station)
+{
+    std::vector<std::string> sharing;
+    sqlRef ref;
+    obSource::find_station(obFactory::instance().database(), station, ref, &sharing);
+    std::sort(sharing.begin(), sharing.end());
+    return sharing;
+}
+
+std::string DataSources::SharedNameNote(const std::string& key)
+{
+    const std::optional<DataSource> entry = DataSource::FromKey(key);
+    const std::vector<std::string> sharing = entry ? StationsSharing(entry->station) : std::vector<std::string>();
+    if (sharing.empty())
+        return {};
+    std::string note = std::to_string(sharing.size()) + " stations are called " + entry->station + ": ";
+    for (std::size_t i = 0; i < sharing.size(); ++i)
+        note += (i > 0 ? ", " : "") + sharing[i];
+    return note + "; add the one you mean";
 }
 
 void DataSources::AddListener(wxWindow* window)

@@ -12,12 +12,14 @@
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include "DataSources.h"
 #include "wxPanelSelect.h"
 
 namespace
@@ -132,6 +134,27 @@ TEST_F(ImportDialogTest, OpenDataChoicesReachTheImportAndTheDetailsLineNamesTheS
     frame->GetSelectPanel()->stationList->DeselectAll();
     test::Send(frame->GetSelectPanel()->stationList, wxEVT_LISTBOX, 0);
     EXPECT_TRUE(frame->GetSelectPanel()->stationDetails->GetLabel().empty());
+}
+
+TEST_F(ImportDialogTest, AnEntryWhoseNameAnotherStationTakesIsNamedNotDroppedSilently)
+{
+    const std::string met = dir.file("met.csv");
+    test::WriteFile(met, "Navn;Stasjon;Tid(norsk normaltid);Middeltemperatur (d\xC3\xB8gn)\n"
+                         "BERGEN FLORIDA;SN50540;01.01.2023;1,5\n");
+    frame->ImportOpenData({met}, OpenImportOptions{});
+    DataSources::Get().Add("DAILY_TEMPERATURE", "TAM", {"BERGEN FLORIDA"});
+    ASSERT_EQ(DataSources::Get().SeriesCount(), 1u);
+
+    const std::string noaa = dir.file("noaa.csv");
+    test::WriteFile(noaa, "\"STATION\",\"NAME\",\"DATE\",\"TAVG\"\n"
+                          "\"NO000050540\",\"BERGEN FLORIDA, NO\",\"2023-01-01\",\"1.6\"\n");
+    frame->ImportOpenData({noaa}, OpenImportOptions{});
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"BERGEN FLORIDA [GHCN NO000050540]", "BERGEN FLORIDA [MET 50540]"}));
+    const std::string status = frame->GetStatusBar()->GetStatusText().utf8_string();
+    EXPECT_NE(status.find("left out of the chart: 2 stations are called BERGEN FLORIDA: BERGEN FLORIDA [GHCN "
+                          "NO000050540], BERGEN FLORIDA [MET 50540]; add the one you mean"),
+              std::string::npos)
+        << status;
 }
 
 } // namespace
