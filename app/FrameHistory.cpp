@@ -72,8 +72,11 @@ void TundravikFrame::RestoreWorkspace(const std::string& path)
                       (damaged.size() > 1 ? wxString::Format(_(" and %zu more"), damaged.size() - 1) : wxString()));
     if (!dropped.empty())
     {
-        wxString note = wxString::Format(_("Left out of the chart, no longer in this database: %s"),
-                                         ToDisplay(dropped.front()));
+        // A name that other stations have taken since is not gone: say which stations bear it.
+        const std::string shared = DataSources::SharedNameNote(dropped.front());
+        wxString note = !shared.empty() ? _("Left out of the chart: ") + ToDisplay(shared)
+                                        : wxString::Format(_("Left out of the chart, no longer in this database: %s"),
+                                                           ToDisplay(dropped.front()));
         if (dropped.size() > 1)
             note += wxString::Format(_(" and %zu more"), dropped.size() - 1);
         SetStatusText(note);

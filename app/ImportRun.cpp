@@ -2,6 +2,7 @@
 
 #include "FilePath.h"
 #include "LogCapture.h"
+#include "OpenDataImport.h"
 #include "ReportImport.h"
 #include "StoredText.h"
 #include "obFactory.h"
@@ -82,9 +83,11 @@ bool ProgressDialogSink::Update(const ImportPosition& at)
     return dialog_->Update(GaugeValue(at), FilePathText(ProgressText(at)));
 }
 
-void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std::function<void()>& reload,
-                ImportProgress* progress)
+void RunImports(wxFrame* frame, const std::vector<std::string>& chosen, const std::function<void()>& reload,
+                ImportProgress* progress, const OpenImportOptions& options)
 {
+    // Station lists after the series files, so that they name the stations those bring.
+    const std::vector<std::string> paths = ImportOrder(chosen);
     sqlDatabase* database = obFactory::instance().database();
     if (database == nullptr)
     {
@@ -123,12 +126,12 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
             continue;
         }
         ++position.report;
-        ReportOutcome outcome;
+        FileOutcome outcome;
         {
             // The reader's complaint about a file it could not read comes back in the outcome
             // and goes into this report's one box, not into a log window of its own.
             LogCapture complaints;
-            outcome = ImportReport(database, path, progress, position);
+            outcome = ImportFile(database, path, progress, position, options);
         }
         if (!outcome.zoneNote.empty())
             zoneNote = outcome.zoneNote;
@@ -146,7 +149,8 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
         {
             lines.push_back("Could not import " + FileNameOf(path));
             const std::string reason = outcome.error.empty() ? outcome.readError : outcome.error;
-            ShowMessage(outcome.failure.empty() ? "Could not import XML, " + ToDisplay(reason)
+            const char* prefix = outcome.format == FileFormat::XmlReport ? "Could not import XML, " : "Could not import: ";
+            ShowMessage(outcome.failure.empty() ? prefix + ToDisplay(reason)
                                                 : ToDisplay(outcome.failure),
                         path);
         }
@@ -171,4 +175,10 @@ void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std
     for (const std::string& line : lines)
         text += line + "\n";
     wxMessageBox(FilePathText(text), _("Import"), wxOK | wxCENTRE | wxICON_NONE, nullptr);
+}
+
+void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std::function<void()>& reload,
+                ImportProgress* progress)
+{
+    RunImports(frame, paths, reload, progress, OpenImportOptions{});
 }

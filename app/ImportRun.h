@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct OpenImportOptions;
 class wxFrame;
 class wxProgressDialog;
 class wxWindow;
@@ -38,6 +39,9 @@ private:
 };
 
 /// Imports `paths`, in this order, into the open database from `frame`, telling `progress`
-/// (by default a progress dialog) how far it is; `reload` runs after every report tried.
+/// (by default a progress dialog) how far it is; `reload` runs after every report tried. Files
+/// of every format go in; station lists after the series files.
 void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std::function<void()>& reload,
                 ImportProgress* progress = nullptr);
+void RunImports(wxFrame* frame, const std::vector<std::string>& paths, const std::function<void()>& reload,
+                ImportProgress* progress, const OpenImportOptions& options);

@@ -201,6 +201,7 @@ void TundravikFrame::BuildMenuBar()
     importXmlItem =
         new wxMenuItem(importMenu, ID_MENU_IMPORT_XML, _("Obsidra XML...\tCtrl+I"), wxEmptyString, wxITEM_NORMAL);
     importMenu->Append(importXmlItem);
+    AddOpenDataImport(importMenu);
     fileMenu->Append(ID_MENU_IMPORT, _("Import"), importMenu, wxEmptyString);
     // Importing needs an open database; the first successful New or Open enables it for good.
     fileMenu->Enable(ID_MENU_IMPORT, false);

@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 
 class wxMenu;
+struct OpenImportOptions;
 class wxMenuItem;
 class wxNotebook;
 class wxStatusBar;
@@ -141,6 +142,17 @@ private:
     void OnNewDatabase(wxCommandEvent& event);
     void OnOpenDatabase(wxCommandEvent& event);
     void OnImportXml(wxCommandEvent& event);
+    /// File > Import's entries for open data and for tables, with their handlers (FrameImport.cpp).
+    void AddOpenDataImport(wxMenu* menu);
+    void OnImportOpenData(wxCommandEvent& event);
+    void OnImportTable(wxCommandEvent& event);
+
+public:
+    /// Imports files of any format with `options`, as the open-data and table commands do once
+    /// the files and choices are made.
+    void ImportOpenData(const std::vector<std::string>& paths, const OpenImportOptions& options);
+
+private:
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);

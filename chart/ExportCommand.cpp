@@ -8,6 +8,7 @@
 #include "OutputFile.h"
 #include "StoredText.h"
 #include "obFactory.h"
+#include "obSource.h"
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -28,7 +30,7 @@ const char* const kVersion = "V1.1-04";
 const char* const kUsage =
     "Usage: tundravik-export DB.clo --entry KEY... [--from DATE] [--to DATE]\n"
     "                        (--csv FILE | --png FILE | --svg FILE | --pdf FILE) [--size WxH]\n"
-    "       tundravik-export DB.clo --list\n"
+    "       tundravik-export DB.clo --list [--long]\n"
     "\n"
     "Writes the chart (PNG, SVG, PDF) or the table (CSV) of the entries KEY of the climate\n"
     "observations database DB.clo, as the window's File > Export does. Needs no display.\n"
@@ -47,6 +49,8 @@ const char* const kUsage =
     "  --pdf FILE       the chart as PDF\n"
     "  --size WxH       the chart's size in pixels (default 960x600)\n"
     "  --list           print the entry keys the database offers, one a line\n"
+    "  --long           with --list: after a tab, the station's source, its id there, its\n"
+    "                   country, place and licence\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -71,6 +75,7 @@ struct Options
     ImageSize size;
     bool sizeGiven = false;
     bool list = false;
+    bool longList = false; ///< --list with each station's source, id and licence
     bool help = false;
     bool version = false;
 };
@@ -145,6 +150,8 @@ Options ParseArguments(const std::vector<std::string>& arguments)
             options.version = true;
         else if (argument == "--list")
             options.list = true;
+        else if (argument == "--long")
+            options.longList = true;
         else if (argument == "--entry")
         {
             value(i);
@@ -182,6 +189,8 @@ Options ParseArguments(const std::vector<std::string>& arguments)
         return options;
     if (options.database.empty())
         throw UsageError{"name the database DB.clo"};
+    if (options.longList && !options.list)
+        throw UsageError{"--long goes with --list"};
     if (options.list)
     {
         if (options.output || !options.entries.empty())
@@ -211,23 +220,27 @@ double JulianDayOf(const std::string& date)
     return JulianDayOfLocalDate(year, month, day);
 }
 
-/// Every plain entry the open database has values for, in key order.
-std::set<std::string> OfferedKeys(sqlDatabase* db)
+/// Every plain entry the open database has values for, in key order, with its station's details.
+std::map<std::string, std::string> OfferedKeys(sqlDatabase* db)
 {
     static const char* const daily[] = {"TAM", "TAN", "TAX"};
     static const char* const monthly[] = {"TAM", "TAMA", "TAN", "TANM", "TAX", "TAXM"};
-    std::set<std::string> keys;
+    std::map<std::string, std::string> keys;
     std::vector<sqlRef> stations;
     obStation::select_all(db, stations);
+    // Stations sharing a name are offered by a name with their source and id.
+    const std::set<std::string> shared = obSource::shared_names(db);
     for (const sqlRef& ref : stations)
     {
         const obStationValues station = obStation(ref).values();
+        const std::string name = obSource::key_name(db, station, shared);
+        const std::string details = obSource::details(db, station);
         if (obTempDay(db, station.stno).exists())
             for (const char* component : daily)
-                keys.insert(DataSource(kDailyTemperature, component, station.name).Key());
+                keys.emplace(DataSource(kDailyTemperature, component, name).Key(), details);
         if (obTempMon(db, station.stno).exists())
             for (const char* component : monthly)
-                keys.insert(DataSource(kMonthlyTemperature, component, station.name).Key());
+                keys.emplace(DataSource(kMonthlyTemperature, component, name).Key(), details);
     }
     return keys;
 }
@@ -337,8 +350,20 @@ int Export(const Options& options, std::ostream& err)
             missing = MissingInWindow(*found, window, options);
         else
         {
-            // An index says what it lacks: values, or a base period that gives thresholds.
             const DataSource source = *DataSource::FromKey(key);
+            std::vector<std::string> sharing;
+            sqlRef ref;
+            if (!obSource::find_station(obFactory::instance().database(), source.station, ref, &sharing) &&
+                !sharing.empty())
+            {
+                err << kProgram << ": " << Utf8(key) << ": " << sharing.size() << " stations are called "
+                    << Utf8(source.station) << "; name one of them:";
+                for (const std::string& name : sharing)
+                    err << " '" << Utf8(name) << "'";
+                err << "\n";
+                return 1;
+            }
+            // An index says what it lacks: values, or a base period that gives thresholds.
             const std::string refusal = IndexRefusal(source, registry.StationValues(source));
             // A station with values whose summary cannot be computed is told why, as the
             // window tells it.
@@ -411,8 +436,8 @@ int RunExportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     {
         if (!OpenDatabase(options.database, err))
             return 1;
-        for (const std::string& key : OfferedKeys(obFactory::instance().database()))
-            out << Utf8(key) << "\n";
+        for (const auto& [key, details] : OfferedKeys(obFactory::instance().database()))
+            out << Utf8(key) << (options.longList ? "\t" + Utf8(details) : std::string()) << "\n";
         return 0;
     }
     return Export(options, err);

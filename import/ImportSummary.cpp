@@ -47,7 +47,7 @@ std::string ImportSummary::Text() const
         text += ", " + Count(duplicates, "duplicate", "duplicates") + " refused";
     if (invalidDates > 0)
         text += ", " + Count(invalidDates, "row", "rows") + " skipped for an invalid date";
-    return text;
+    return text + more;
 }
 
 std::string FileNameOf(const std::string& path)

@@ -22,6 +22,7 @@ struct ImportSummary
     long invalidDates = 0; ///< rows skipped because their date does not exist
     Date first;            ///< earliest date of a stored row (none while values is 0)
     Date last;             ///< latest date of a stored row
+    std::string more;      ///< what a reader counted beyond these, appended to the text
 
     void Stored(const Date& date);
 

@@ -4,6 +4,7 @@
 #include "NorwegianOrder.h"
 #include "StoredText.h"
 #include "obFactory.h"
+#include "obSource.h"
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
@@ -100,6 +101,10 @@ wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, co
     stationList = new wxListBox(this, ID_LISTBOX1, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_EXTENDED,
                                 wxDefaultValidator, "ID_LISTBOX1");
     stationBox->Add(stationList, 1, wxALL | wxEXPAND, 5);
+    // Where the selected station's values come from; the whole text, licence and all, in its tip.
+    stationDetails = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                      wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE, "ID_STATICTEXT_DETAILS");
+    stationBox->Add(stationDetails, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
     panelSizer->Add(stationBox, 3, wxALL | wxEXPAND, 5);
 
     auto* selectionBox = new wxStaticBoxSizer(wxVERTICAL, this, _("With selection"));
@@ -131,6 +136,7 @@ wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, co
     Bind(wxEVT_CHOICE, &wxPanelSelect::OnStationFilterChange, this, ID_CHOICE3);
     Bind(wxEVT_CHECKBOX, &wxPanelSelect::OnStationFilterChange, this, ID_CHECKBOX1);
     Bind(wxEVT_LISTBOX_DCLICK, &wxPanelSelect::OnStationDoubleClick, this, ID_LISTBOX1);
+    Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) { ShowStationDetails(); event.Skip(); }, ID_LISTBOX1);
     Bind(wxEVT_BUTTON, &wxPanelSelect::OnAddClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &wxPanelSelect::OnRemoveClick, this, ID_BUTTON3);
     Bind(wxEVT_BUTTON, &wxPanelSelect::OnRemoveAllClick, this, ID_BUTTON2);
@@ -245,6 +251,8 @@ void wxPanelSelect::FillStations()
     std::vector<sqlRef> refs;
     obStation::select_by_county(db, county != wxNOT_FOUND ? countyBytes_[county] : std::string(), refs);
     std::set<std::string> names;
+    // Stations that share a name are listed with their source and id, so each can be chosen.
+    const std::set<std::string> shared = obSource::shared_names(db);
     for (const sqlRef& ref : refs)
     {
         const obStation station(ref);
@@ -255,11 +263,29 @@ void wxPanelSelect::FillStations()
             if (!exists)
                 continue;
         }
-        names.insert(station.values().name);
+        names.insert(obSource::key_name(db, station.values(), shared));
     }
     stationBytes_.assign(names.begin(), names.end());
     std::sort(stationBytes_.begin(), stationBytes_.end(), NorwegianOrder());
     stationList->Append(Displayed(stationBytes_));
+    ShowStationDetails();
+}
+
+std::string wxPanelSelect::StationDetails() const
+{
+    const std::set<std::string> selected = GetSelectedStations();
+    sqlDatabase* db = obFactory::instance().database();
+    sqlRef ref;
+    if (selected.size() != 1 || !obSource::find_station(db, *selected.begin(), ref))
+        return {};
+    return obSource::details(db, obStation(ref).values());
+}
+
+void wxPanelSelect::ShowStationDetails()
+{
+    const wxString details = ToDisplay(StationDetails());
+    stationDetails->SetLabel(details);
+    stationDetails->SetToolTip(details);
 }
 
 std::set<std::string> wxPanelSelect::GetSelectedStations() const

@@ -59,6 +59,10 @@ public:
     wxButton* removeAllButton;
     wxButton* addAllButton;
     wxStaticText* componentMeaning; ///< what the chosen component code stands for
+    wxStaticText* stationDetails;   ///< source, id, place and licence of the one selected station
+
+    /// The details line of the one selected station (stored bytes), empty unless one is selected.
+    std::string StationDetails() const;
 
     static const wxWindowID ID_CHOICE1;
     static const wxWindowID ID_CHOICE2;
@@ -79,6 +83,8 @@ private:
     std::string SelectedComponent() const;
     /// Shows the meaning of the chosen component code.
     void ShowComponentMeaning();
+    /// Shows where the one selected station's values come from.
+    void ShowStationDetails();
     /// Adds plain entries of the chosen kind and component for `stations`, after naming those
     /// without data.
     void AddStations(std::set<std::string> stations);

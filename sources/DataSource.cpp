@@ -123,6 +123,38 @@ bool ReadIndexTag(const std::string& text, DataSource& source)
 
 bool NormalYearsPossible(int firstYear) { return firstYear >= 1 && firstYear + DataSource::kNormalYears - 1 <= 9999; }
 
+// A station name holding the separator would let a key's endings be taken for part of it, or
+// a name for another station's summary (a station OSLO-|-ANNUAL for OSLO's annual means): in a
+// key such a name has every backslash and bar escaped by a backslash. A name with neither (all
+// but a few) stays as it is, and an escaped name is known by its backslash.
+std::string KeyStation(const std::string& station)
+{
+    if (station.find(kSeparator) == std::string::npos && station.find('\\') == std::string::npos)
+        return station;
+    std::string escaped;
+    for (const char c : station)
+    {
+        if (c == '\\' || c == '|')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string StationOfKey(const std::string& text)
+{
+    if (text.find('\\') == std::string::npos)
+        return text;
+    std::string station;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\\' && i + 1 < text.size())
+            ++i;
+        station += text[i];
+    }
+    return station;
+}
+
 } // namespace
 
 DataSource::DataSource(const std::string& kind, const std::string& component, const std::string& station)
@@ -138,7 +170,7 @@ DataSource::DataSource(const std::string& kind, const std::string& component, co
 
 std::string DataSource::Key() const
 {
-    std::string key = kind + kSeparator + component + kSeparator + station;
+    std::string key = kind + kSeparator + component + kSeparator + KeyStation(station);
     if (index)
         key += IndexTag(*this);
     if (const SummaryTag* tag = TagOf(summary))
@@ -227,7 +259,7 @@ std::optional<DataSource> DataSource::FromKey(const std::string& key)
             rest = taken;
         }
     }
-    source.station = rest;
+    source.station = StationOfKey(rest);
     if (!source.Valid() || source.Key() != key)
         return std::nullopt;
     return source;

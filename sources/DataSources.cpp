@@ -1,7 +1,10 @@
 #include "DataSources.h"
 
+#include <algorithm>
+
 #include "DerivedSeries.h"
 #include "obFactory.h"
+#include "obSource.h"
 #include "obStation.h"
 #include "obTempDay.h"
 #include "obTempMon.h"
@@ -175,7 +178,7 @@ std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& sou
     const int code = ComponentCode(source.kind, source.component);
     sqlRef ref;
     db->set_last_result(SQLITE_OK);
-    if (code >= 0 && obStation::find_by_name(db, source.station, ref))
+    if (code >= 0 && obSource::find_station(db, source.station, ref))
     {
         const int stno = obStation(ref).values().stno;
         series = std::make_shared<obTimeSeries>(RawSeriesName(plain));
@@ -285,7 +288,7 @@ bool DataSources::HasData(const std::string& kind, const std::string& station) c
 {
     sqlDatabase* db = obFactory::instance().database();
     sqlRef ref;
-    if (!db || !obStation::find_by_name(db, station, ref))
+    if (!db || !obSource::find_station(db, station, ref))
         return false;
     const int stno = obStation(ref).values().stno;
     if (kind == kMonthlyTemperature)
@@ -293,6 +296,27 @@ bool DataSources::HasData(const std::string& kind, const std::string& station) c
     if (kind == kDailyTemperature)
         return obTempDay(db, stno).exists();
     return false;
+}
+
+std::vector<std::string> DataSources::StationsSharing(const std::string& station)
+{
+    std::vector<std::string> sharing;
+    sqlRef ref;
+    obSource::find_station(obFactory::instance().database(), station, ref, &sharing);
+    std::sort(sharing.begin(), sharing.end());
+    return sharing;
+}
+
+std::string DataSources::SharedNameNote(const std::string& key)
+{
+    const std::optional<DataSource> entry = DataSource::FromKey(key);
+    const std::vector<std::string> sharing = entry ? StationsSharing(entry->station) : std::vector<std::string>();
+    if (sharing.empty())
+        return {};
+    std::string note = std::to_string(sharing.size()) + " stations are called " + entry->station + ": ";
+    for (std::size_t i = 0; i < sharing.size(); ++i)
+        note += (i > 0 ? ", " : "") + sharing[i];
+    return note + "; add the one you mean";
 }
 
 void DataSources::AddListener(wxWindow* window)

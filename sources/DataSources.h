@@ -87,6 +87,12 @@ public:
     std::optional<TrendFigures> TrendFiguresOf(const std::string& key);
     /// True when exactly one station has this name and its table of this kind exists.
     bool HasData(const std::string& kind, const std::string& station) const;
+    /// The names (source and id after the name) of the stations of the open database that share
+    /// the bare name `station`; empty when fewer than two have it.
+    static std::vector<std::string> StationsSharing(const std::string& station);
+    /// "3 stations are called BERGEN FLORIDA: ...; add the one you mean" for an entry key whose
+    /// bare station name several stations share; empty for any other key.
+    static std::string SharedNameNote(const std::string& key);
 
     void AddListener(wxWindow* window);
     void RemoveListener(wxWindow* window);

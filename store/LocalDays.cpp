@@ -13,6 +13,8 @@ namespace
 {
 
 constexpr double kUnixEpochJulianDay = 2440587.5;
+// 2038-01-01 as days since 1970-01-01: the first day whose number the C library does not give.
+constexpr std::int64_t kFirstDayOf2038 = 24837;
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -192,16 +194,25 @@ LocalDate StoredDayCalendar::date(double jd)
     std::int64_t seconds = milliseconds / 1000;
     if (milliseconds % 1000 < 0)
         --seconds;
-    // The C library's local time, asked once per UTC day: a day whose offset at its start and
-    // at its end agree has that offset throughout; any other is asked about the instant itself.
-    const std::int64_t utcDay = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
-    if (utcDay != day_)
+    // Days of years outside 1970 to 2037 were stored with the zone's standard offset and read
+    // back with it: the C library's offset of such a year can be local mean time (43 minutes
+    // for Oslo before 1895), which would put them on the day before.
+    const std::int64_t standard = seconds - timezone;
+    const std::int64_t standardDay = standard >= 0 ? standard / 86400 : (standard - 86399) / 86400;
+    long offset = -timezone;
+    if (standardDay >= 0 && standardDay < kFirstDayOf2038)
     {
-        startOffset_ = utcDay == day_ + 1 ? endOffset_ : OffsetAtStartOf(*memo_, utcDay);
-        endOffset_ = OffsetAtStartOf(*memo_, utcDay + 1);
-        day_ = utcDay;
+        // The C library's local time, asked once per UTC day: a day whose offset at its start
+        // and at its end agree has that offset throughout; any other is asked about the instant.
+        const std::int64_t utcDay = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+        if (utcDay != day_)
+        {
+            startOffset_ = utcDay == day_ + 1 ? endOffset_ : OffsetAtStartOf(*memo_, utcDay);
+            endOffset_ = OffsetAtStartOf(*memo_, utcDay + 1);
+            day_ = utcDay;
+        }
+        offset = startOffset_ == endOffset_ ? startOffset_ : OffsetAt(static_cast<std::time_t>(seconds));
     }
-    const long offset = startOffset_ == endOffset_ ? startOffset_ : OffsetAt(static_cast<std::time_t>(seconds));
     const std::int64_t local = seconds + offset;
     const std::int64_t localDay = local >= 0 ? local / 86400 : (local - 86399) / 86400;
     // The day after the last one asked for is that date plus one.

@@ -17,7 +17,9 @@ bool read_points(sqlDatabase* database, const std::string& select, sqlPrepared::
     int step;
     while ((step = sqlite3_step(rows)) == SQLITE_ROW)
     {
-        const double value = sqlite3_column_type(rows, 1) == SQLITE_FLOAT ? sqlite3_column_double(rows, 1) : 0.0;
+        // NULL, text or a blob written by another program is no value, never 0 degrees, as a
+        // record loaded from the row holds it.
+        const double value = sqlite3_column_type(rows, 1) == SQLITE_FLOAT ? sqlite3_column_double(rows, 1) : -9999.0;
         if (value > -273.15) // also false for NaN
         {
             const double jd = sqlite3_column_type(rows, 0) == SQLITE_FLOAT ? sqlite3_column_double(rows, 0) : 0.0;

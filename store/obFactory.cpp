@@ -1,6 +1,7 @@
 #include "obFactory.h"
 
 #include "DayZone.h"
+#include "obSource.h"
 
 #include "obStation.h"
 #include "obTempDay.h"
@@ -43,8 +44,11 @@ bool IsValueTable(const std::string& name, const char* prefix)
 const sqlRow* Definition(const std::string& name)
 {
     static const sqlRow station = obStation::definition();
+    static const sqlRow source = obSource::definition();
     if (name == "obStation")
         return &station;
+    if (name == obSource::table_name)
+        return &source;
     if (IsValueTable(name, "obTempDay_"))
         return &obTempDay::definition();
     if (IsValueTable(name, "obTempMon_"))

@@ -80,7 +80,16 @@ public:
     bool save() override { return save_values(values_, false); }
     bool load(const sqlRef& ref) override
     {
+        // A value the row does not hold as a real (NULL, text, a column the table lacks) is
+        // no value, as the importer stores one: never 0 degrees.
         sqlRow row = definition();
+        for (auto& [name, column] : row)
+        {
+            if (column.key() == 0)
+            {
+                column.set_real(-9999.0);
+            }
+        }
         if (!read(ref, row))
         {
             return false;
@@ -128,10 +137,10 @@ public:
         }
         // Points come in day-number order through the JD key's index; a table made elsewhere
         // without that key gives them in row-id order, as loading its records one by one does.
-        // A column the table lacks reads as 0, as the record it would load holds it.
+        // A column the table lacks is no value, as the record it would load holds it.
         const sqlColumn* jd = table->columns().find("JD");
         const bool keyed = jd != nullptr && jd->key() == 1;
-        const std::string value = table->columns().find(column) != nullptr ? column : "0.0";
+        const std::string value = table->columns().find(column) != nullptr ? column : "NULL";
         // The whole table is what the registry reads, again and again: that text is kept on the
         // connection. A bounded read is made once.
         const std::string bounds = where_text(from_jd, to_jd);

@@ -117,8 +117,21 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrderWithImportDisabled)
     EXPECT_TRUE(fileMenu->IsChecked(Frame::ID_MENU_OPEN_LAST)) << "on unless turned off";
     const wxMenuItem* import = fileMenu->FindItem(Frame::ID_MENU_IMPORT);
     ASSERT_TRUE(import && import->IsSubMenu());
-    ExpectItems(*import->GetSubMenu(), {{Frame::ID_MENU_IMPORT_XML, "Obsidra XML...\tCtrl+I", "", true}},
+    // The open-data entries take fresh identifiers; their texts find them.
+    const wxMenu& importMenu = *import->GetSubMenu();
+    const char* const openData = "Open Data (GHCN-Daily, ECA&&D, MET Norway, NOAA CSV)...";
+    const char* const table = "Table with a Date Column...";
+    ExpectItems(importMenu,
+                {{Frame::ID_MENU_IMPORT_XML, "Obsidra XML...\tCtrl+I", "", true},
+                 {importMenu.FindItem(openData), openData,
+                  "Import station series of GHCN-Daily, ECA&D, MET Norway's download or NOAA's CSV, and their "
+                  "station lists",
+                  true},
+                 {importMenu.FindItem(table), table,
+                  "Import a table of dates and temperatures after choosing its columns", true}},
                 "Import");
+    EXPECT_NE(importMenu.FindItem(openData), wxNOT_FOUND);
+    EXPECT_NE(importMenu.FindItem(table), wxNOT_FOUND);
     // The commands find the Import entry by its text to enable it.
     EXPECT_EQ(fileMenu->FindItem("Import"), Frame::ID_MENU_IMPORT);
 

@@ -102,6 +102,36 @@ TEST_F(ExportCommandTest, ListsTheEntriesOfStationsWithValues)
                        "MONTHLY_TEMPERATURE-|-TAXM-|-\xc3\x98RSTA\n");
 }
 
+TEST_F(ExportCommandTest, StationsSharingANameAreListedWithTheirSourceAndAskedForByIt)
+{
+    ASSERT_NE(obFactory::instance().open(db.path()), nullptr);
+    db.AddStation(8, "TWIN", "AKERSHUS");
+    db.AddDays(8, 3, 1.0);
+    db.AddStation(9, "TWIN", "AKERSHUS");
+    db.AddDays(9, 3, 2.0);
+    obFactory::instance().close();
+    const Outcome list = Export(out, {db.path(), "--list", "--long"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("DAILY_TEMPERATURE-|-TAM-|-TWIN [MET 8]\tReports, station 8, AKERSHUS\n"
+                            "DAILY_TEMPERATURE-|-TAM-|-TWIN [MET 9]\tReports, station 9, AKERSHUS\n"),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("DAILY_TEMPERATURE-|-TAM-|-OSLO\tReports, station 1, OSLO\n"), std::string::npos)
+        << list.out;
+
+    const std::string csv = out.file("twin.csv");
+    const Outcome both = Export(out, {db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-TWIN [MET 8]",
+                                      "DAILY_TEMPERATURE-|-TAM-|-TWIN [MET 9]", "--csv", csv});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(test::ReadFile(csv).substr(0, 60).find("TWIN [MET 8]"), std::string("date,").size()) << test::ReadFile(csv);
+
+    const Outcome bare = Export(out, {db.path(), "--entry", "DAILY_TEMPERATURE-|-TAM-|-TWIN", "--csv", csv + "2"});
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_EQ(bare.err, "tundravik-export: DAILY_TEMPERATURE-|-TAM-|-TWIN: 2 stations are called TWIN; name one of "
+                        "them: 'TWIN [MET 8]' 'TWIN [MET 9]'\n");
+    EXPECT_FALSE(std::filesystem::exists(csv + "2"));
+}
+
 TEST_F(ExportCommandTest, WritesTheTableOfTheEntriesInsideTheDates)
 {
     const std::string csv = out.file("two.csv");

@@ -39,7 +39,7 @@ TEST(ImportCommand, HelpVersionAndWrongArguments)
         const char* out;
         const char* err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: tundravik-import [--quiet] DATABASE.clo REPORT.xml...", ""},
+        {{"--help"}, 0, "Usage: tundravik-import [OPTION]... DATABASE.clo FILE...", ""},
         {{"a.clo", "-h", "b.xml"}, 0, "Usage: tundravik-import", ""},
         {{"--version"}, 0, "tundravik-import 1.", ""},
         {{}, 2, "", "tundravik-import: need a database and at least one report"},
@@ -201,6 +201,25 @@ TEST(ImportCommand, PathsAreNamedAsTheFileSystemSpellsThem)
                            "': No such file or directory. (" + missing + ")\n" +
                            "Could not import XML, Cannot open file '" + folder.path() +
                            "': it is a folder, not a regular file. (" + folder.path() + ")\n");
+}
+
+TEST(ImportCommand, TablesGoInWithTheColumnsTheOptionsName)
+{
+    test::ScopedTimeZone zone("UTC");
+    test::TempDir folder;
+    const std::string database = folder.file("t.clo");
+    const std::string table = folder.file("garden.csv");
+    test::WriteFile(table, "when;lowest\n2001-02-03;-4,5\n");
+    const CommandRun unmapped = RunCommand({database, table});
+    EXPECT_EQ(unmapped.status, 1);
+    EXPECT_NE(unmapped.err.find("It looks like a table: choose its date column"), std::string::npos) << unmapped.err;
+    const CommandRun mapped =
+        RunCommand({database, "--date-column", "1", "--tan-column", "2", "--station", "GARDEN", table});
+    EXPECT_EQ(mapped.status, 0) << mapped.err;
+    EXPECT_EQ(mapped.out, "Imported " + table + ": 1 new station, 1 value from 2001-02-03 to 2001-02-03 (TAM 0, TAN 1, TAX 0)\n");
+    const CommandRun wrong = RunCommand({database, "--tan-column", "0", table});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err.rfind("tundravik-import: --tan-column needs another value than '0'", 0), 0u) << wrong.err;
 }
 
 } // namespace

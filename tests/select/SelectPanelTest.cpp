@@ -64,7 +64,8 @@ std::string Plain(const std::string& kind, const std::string& component, const s
 }
 
 /// Stations of two counties: ALFA has both tables, BRAVO daily only, CHARLIE none, the two
-/// TWIN stations share a name; ØSTRE østre lives alone in ØSTFOLD.
+/// TWIN stations share a name (so they are listed with their numbers); ØSTRE østre lives alone
+/// in ØSTFOLD.
 void FillStations(test::ClimateDatabase& db)
 {
     db.AddStation(1, "ALFA", "AKERSHUS");
@@ -172,7 +173,7 @@ TEST_F(SelectPanelTest, ChangingTheKindRefillsComponentsAndStationsButRecomputes
     test::Choose(panel->dataSourceChoice, 1);
     EXPECT_EQ(Items(panel->componentChoice), (std::vector<std::string>{"TAM", "TAN", "TAX"}));
     EXPECT_EQ(panel->componentChoice->GetStringSelection(), "TAM");
-    EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "TWIN"}));
+    EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "TWIN [MET 4]", "TWIN [MET 5]"}));
     EXPECT_EQ(counter->Delivered(), 0);
     EXPECT_EQ(test::RegisteredKeys(), std::vector<std::string>{Plain(monthly, "TAM", "ALFA")});
 
@@ -196,7 +197,8 @@ TEST_F(SelectPanelTest, UncheckingHideListsEveryStationOfTheCountyOnce)
 {
     UseDatabase();
     test::Toggle(panel->hideNoDataCheck, false);
-    EXPECT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "CHARLIE", "TWIN"}));
+    EXPECT_EQ(Items(panel->stationList),
+              (std::vector<std::string>{"ALFA", "BRAVO", "CHARLIE", "TWIN [MET 4]", "TWIN [MET 5]"}));
     test::Toggle(panel->hideNoDataCheck, true);
     EXPECT_EQ(Items(panel->stationList), std::vector<std::string>{"ALFA"});
 }
@@ -215,7 +217,7 @@ TEST_F(SelectPanelTest, AddingStationsWithoutDataNamesThemAndAddsNothing)
         {0, "CHARLIE", "No MONTHLY_TEMPERATURE data for station(s): "},
         {0, "BRAVO", "No MONTHLY_TEMPERATURE data for station(s): "},
         {1, "CHARLIE", "No DAILY_TEMPERATURE data for station(s): "},
-        {1, "TWIN", "No DAILY_TEMPERATURE data for station(s): "}, // two stations, so found by neither
+        {0, "TWIN [MET 4]", "No MONTHLY_TEMPERATURE data for station(s): "}, // one of two of that name
     };
     for (const Case& c : cases)
     {
@@ -334,7 +336,7 @@ TEST_F(SelectPanelTest, SeveralStationsAtOnceAndAllOfTheCounty)
 {
     UseDatabase();
     test::Choose(panel->dataSourceChoice, 1);
-    ASSERT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "TWIN"}));
+    ASSERT_EQ(Items(panel->stationList), (std::vector<std::string>{"ALFA", "BRAVO", "TWIN [MET 4]", "TWIN [MET 5]"}));
     panel->stationList->SetSelection(0);
     panel->stationList->SetSelection(1); // as a Ctrl-click adds it
     test::Click(panel->addButton);
@@ -350,15 +352,16 @@ TEST_F(SelectPanelTest, SeveralStationsAtOnceAndAllOfTheCounty)
     ctrlA.m_controlDown = true;
     ctrlA.SetEventObject(panel->stationList);
     panel->stationList->ProcessWindowEvent(ctrlA);
-    EXPECT_EQ(SelectedStations(), 3);
+    EXPECT_EQ(SelectedStations(), 4);
 
-    // Add all takes every listed station, whatever is selected; TWIN is not one station.
+    // Add all takes every listed station, whatever is selected; the two TWIN stations each
+    // have their own entry and series.
     panel->stationList->DeselectAll();
-    ExpectMessage::Seen seen;
-    wxTEST_DIALOG(test::Click(panel->addAllButton), ExpectMessage(seen));
-    EXPECT_EQ(seen.message, "TWIN\n");
+    test::Click(panel->addAllButton);
     EXPECT_EQ(test::RegisteredKeys(),
-              (std::vector<std::string>{Plain(daily, "TAM", "ALFA"), Plain(daily, "TAM", "BRAVO")}));
+              (std::vector<std::string>{Plain(daily, "TAM", "ALFA"), Plain(daily, "TAM", "BRAVO"),
+                                        Plain(daily, "TAM", "TWIN [MET 4]"), Plain(daily, "TAM", "TWIN [MET 5]")}));
+    EXPECT_EQ(DataSources::Get().SeriesCount(), 4u);
 }
 
 TEST_F(SelectPanelTest, CountiesAndStationsInNorwegianOrder)

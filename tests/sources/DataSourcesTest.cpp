@@ -176,15 +176,23 @@ TEST(DataSourceKey, EveryKeyReadsBackAsTheEntryThatMadeIt)
          "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-ANOM-1961-1990-|-TREND"},
         {daily.WithTrend(), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-ANNUAL-|-TREND"},
         {daily.WithSummary(Summary::Summer)->WithTrend(), "DAILY_TEMPERATURE-|-TAM-|-SEATTLE-|-JJA-|-TREND"},
-        {monthly, "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st"},
-        {monthly.WithAnomaly(1991), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-ANOM-1991-2020"},
-        {monthly.WithRunningMean(12), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-RMEAN-12"},
-        {monthly.WithRunningAverage(3652.5), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -|- \xC3\xB8st-|-RAVG-3652.50"},
+        {monthly, "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st"},
+        {monthly.WithAnomaly(1991), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st-|-ANOM-1991-2020"},
+        {monthly.WithRunningMean(12), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st-|-RMEAN-12"},
+        {monthly.WithRunningAverage(3652.5), "MONTHLY_TEMPERATURE-|-TAMA-|-\xD8STRE -\\|- \xC3\xB8st-|-RAVG-3652.50"},
+        // A name holding the separator or a backslash has them escaped, so that a station
+        // OSLO-|-ANNUAL is never OSLO's annual means.
+        {DataSource(kDailyTemperature, "TAM", "OSLO-|-ANNUAL"), "DAILY_TEMPERATURE-|-TAM-|-OSLO-\\|-ANNUAL"},
+        {DataSource(kDailyTemperature, "TAM", "OSLO").WithSummary(Summary::Annual),
+         "DAILY_TEMPERATURE-|-TAM-|-OSLO-|-ANNUAL"},
+        {DataSource(kDailyTemperature, "TAM", "OSLO-|-ANNUAL").WithSummary(Summary::Annual),
+         "DAILY_TEMPERATURE-|-TAM-|-OSLO-\\|-ANNUAL-|-ANNUAL"},
+        {DataSource(kDailyTemperature, "TAM", "A\\B|C"), "DAILY_TEMPERATURE-|-TAM-|-A\\\\B\\|C"},
         // Entries the registry takes in as they come, whatever their texts or window.
         {DataSource("", "", ""), "-|--|-"},
         {DataSource(kDailyTemperature, "TAM", "S", true, -5), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG--5.00"},
-        {DataSource(kDailyTemperature, "TAM", "S-|-RAVG-x"), "DAILY_TEMPERATURE-|-TAM-|-S-|-RAVG-x"},
-        {DataSource(kDailyTemperature, "TAM", "S-|-ANOM-19"), "DAILY_TEMPERATURE-|-TAM-|-S-|-ANOM-19"},
+        {DataSource(kDailyTemperature, "TAM", "S-|-RAVG-x"), "DAILY_TEMPERATURE-|-TAM-|-S-\\|-RAVG-x"},
+        {DataSource(kDailyTemperature, "TAM", "S-|-ANOM-19"), "DAILY_TEMPERATURE-|-TAM-|-S-\\|-ANOM-19"},
         // Temperature indices.
         {tan.WithIndex(ClimateIndex::FD, false), "DAILY_TEMPERATURE-|-TAN-|-OSLO - BLINDERN-|-ETCCDI-FD"},
         // Annual-only indices ignore a wish for monthly values, the others their base.
@@ -198,7 +206,7 @@ TEST(DataSourceKey, EveryKeyReadsBackAsTheEntryThatMadeIt)
          "DAILY_TEMPERATURE-|-TAX-|-TROMSO-|-ETCCDI-WSDI-1961-1990-|-RMEAN-5"},
         // A station whose name looks like an index part.
         {DataSource(kDailyTemperature, "TAX", "S-|-ETCCDI-FD").WithIndex(ClimateIndex::DTR, true),
-         "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-FD-|-ETCCDI-DTR-MONTHLY"},
+         "DAILY_TEMPERATURE-|-TAX-|-S-\\|-ETCCDI-FD-|-ETCCDI-DTR-MONTHLY"},
     };
     for (const Case& c : cases)
     {
@@ -341,9 +349,12 @@ TEST(DataSourceKey, IndexTextsNoEntryMakesReadAsNone)
     };
     for (const char* key : keys)
         EXPECT_FALSE(DataSource::FromKey(key).has_value()) << key;
-    // A tail that does not read as an index is part of the station's name, as with other steps.
+    // A tail that does not read as an index is no entry; escaped, it is part of the station's name.
     for (const char* key : {"DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-XX", "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-tx90p-1961-1990",
                             "DAILY_TEMPERATURE-|-TAX-|-S-|-ETCCDI-TX90P-MONTHLY-1961"})
+        EXPECT_FALSE(DataSource::FromKey(key).has_value()) << key;
+    for (const char* key : {"DAILY_TEMPERATURE-|-TAX-|-S-\\|-ETCCDI-XX", "DAILY_TEMPERATURE-|-TAX-|-S-\\|-ETCCDI-tx90p-1961-1990",
+                            "DAILY_TEMPERATURE-|-TAX-|-S-\\|-ETCCDI-TX90P-MONTHLY-1961"})
     {
         const std::optional<DataSource> plain = DataSource::FromKey(key);
         ASSERT_TRUE(plain.has_value()) << key;
