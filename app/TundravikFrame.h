@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UndoHistory.h"
+#include "ChartExport.h"
 
 #include <memory>
 #include <string>
@@ -16,9 +17,10 @@ class wxStatusBar;
 class wxToolBar;
 class wxToolBarToolBase;
 class wxPanelGraph;
+class wxPanelStripes;
+class wxPanelYears;
 class wxPanelProcessing;
 class wxPanelSelect;
-struct ImageSize;
 
 /// The one top-level window: menus, toolbar, status bar, the panel area and the recent-file list.
 class TundravikFrame : public wxFrame
@@ -62,6 +64,18 @@ public:
     void Redo();
 
     wxPanelGraph* GetGraphPanel() const { return graphPanel; }
+    wxPanelStripes* GetStripesPanel() const { return stripesPanel; }
+    wxPanelYears* GetYearsPanel() const { return yearsPanel; }
+
+    /// The view on the notebook's shown page; Export Chart and Export Table write it.
+    enum class ShownView
+    {
+        Chart,
+        Stripes,
+        Years,
+    };
+    ShownView GetShownView() const;
+    void ShowView(ShownView view);
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -92,6 +106,13 @@ private:
     void LoadFileHistory();
     void NotifyPanels();
     void BuildEditCommands();
+    void AddViewPages();
+    ImageDrawing ShownDrawing() const;
+    std::string ShownTable() const;
+    bool ShownViewHasPicture() const;
+    bool ExportShownView(const std::string& path, const ImageSize& size, std::string& error) const;
+    void AskAndExportShownChart();
+    void AskAndExportShownTable();
 
     /// The chart's entries and options of the current database, into the configuration.
     void KeepWorkspace();
@@ -124,6 +145,8 @@ private:
 
     wxPanelProcessing* processingPanel = nullptr;
     wxPanelGraph* graphPanel = nullptr;
+    wxPanelStripes* stripesPanel = nullptr;
+    wxPanelYears* yearsPanel = nullptr;
     wxMenuItem* newDatabaseItem = nullptr;
     wxToolBar* toolBar = nullptr;
     wxNotebook* notebook = nullptr;
