@@ -17,7 +17,7 @@ const char* const kDegrees = "\xC2\xB0" "C";
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const wxColour kHighlight[] = {wxColour(215, 25, 28), wxColour(44, 123, 182), wxColour(253, 174, 97),
                                wxColour(26, 150, 65), wxColour(123, 50, 148), wxColour(0, 0, 0)};
-const wxColour kGreyYear(200, 200, 200);
+const wxColour kGreyYear(150, 150, 150, 70);
 const wxColour kBand(198, 219, 239);
 const wxColour kNormal(8, 48, 107);
 

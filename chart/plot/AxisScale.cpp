@@ -77,11 +77,11 @@ CalendarStep NiceCalendarStep(double days, std::size_t maxCount)
     maxCount = std::max<std::size_t>(2, maxCount);
     const double room = static_cast<double>(maxCount - 1);
     for (int count : {1, 2, 7, 14})
-        if (days / count <= room)
+        if (std::floor(days / count) <= room)
             return CalendarStep{CalendarStep::Days, count};
     const double months = days / 30.436875;
     for (int count : {1, 2, 3, 6})
-        if (months / count <= room)
+        if (std::floor(months / count) <= room)
             return CalendarStep{CalendarStep::Months, count};
     const double years = days / 365.2425;
     for (double power = 1;; power *= 10)
@@ -89,7 +89,7 @@ CalendarStep NiceCalendarStep(double days, std::size_t maxCount)
         {
             // 25 years sit between 20 and 50, as people count decades and centuries.
             for (double step : {factor * power, factor == 2.0 && power >= 10 ? 2.5 * power : 0.0})
-                if (step >= 1 && years / step <= room)
+                if (step >= 1 && std::floor(years / step) <= room)
                     return CalendarStep{CalendarStep::Years, static_cast<int>(step)};
         }
 }
