@@ -29,8 +29,8 @@ void TundravikFrame::AddViewPages()
 {
     stripesPanel = new wxPanelStripes(notebook, wxID_ANY);
     yearsPanel = new wxPanelYears(notebook, wxID_ANY);
-    notebook->InsertPage(1, stripesPanel, _("Stripes"), false);
-    notebook->InsertPage(2, yearsPanel, _("Years"), false);
+    notebook->AddPage(stripesPanel, _("Stripes"), false);
+    notebook->AddPage(yearsPanel, _("Years"), false);
 }
 
 TundravikFrame::ShownView TundravikFrame::GetShownView() const

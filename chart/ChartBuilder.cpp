@@ -1,4 +1,5 @@
 #include "ChartBuilder.h"
+#include "ViewEntries.h"
 
 #include "Chart.h"
 #include "ChartTitle.h"
@@ -99,7 +100,7 @@ void ChartBuilder::AddSeries(const obTimeSeries& series, XYClimateDataSet& datas
         return;
 
     dataset.AddSerie(std::make_unique<XYSerie>(buffer.data(), kept));
-    dataset.SetSerieName(serie, " " + ToDisplay(series.name()) + " ");
+    dataset.SetSerieName(serie, " " + ToDisplay(ShownName(series)) + " ");
     ++serieCount;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataSources.h"
 #include "StoredText.h"
+#include "obTimeSeries.h"
 
 std::vector<ViewEntry> PlainEntries(const DataSources& registry)
 {
@@ -16,4 +17,16 @@ std::vector<ViewEntry> PlainEntries(const DataSources& registry)
                                     ToDisplay(source->ReadableName()).utf8_string()});
     }
     return entries;
+}
+
+std::string ShownName(const obTimeSeries& series)
+{
+    if (series.key().empty())
+        return series.name();
+    const std::optional<DataSource> source = DataSource::FromKey(series.key());
+    if (!source)
+        return series.name();
+    // A trend's series carries its figures after the readable name.
+    const std::string readable = source->ReadableName();
+    return series.name().rfind(readable, 0) == 0 ? series.name() : readable;
 }

@@ -19,3 +19,8 @@ struct ViewEntry
 
 /// The plain entries (no summary, no running average) whose series were computed, in key order.
 std::vector<ViewEntry> PlainEntries(const DataSources& registry);
+
+/// The name the legend, the statistics and the readout show for `series`: the readable name of
+/// its registry entry (as on the processing page), or its own name when it has no entry key.
+/// Stored bytes, as the names are.
+std::string ShownName(const obTimeSeries& series);

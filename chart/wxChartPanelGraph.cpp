@@ -1,4 +1,5 @@
 #include "wxChartPanelGraph.h"
+#include "ViewEntries.h"
 
 #include "DataSources.h"
 #include "JulianDay.h"
@@ -219,7 +220,7 @@ wxString wxChartPanelGraph::ReadoutAt(const wxPoint& at) const
         return wxString::FromUTF8(FormatStoredDay(x, "%Y-%m-%d")) + "   " + wxString::Format("%.1f ", y) + degrees;
     obPoint point;
     shown[hit.series]->point(hit.index, point);
-    return ToDisplay(shown[hit.series]->name()) + "   " + wxString::FromUTF8(FormatStoredDay(point.x, "%Y-%m-%d")) +
+    return ToDisplay(ShownName(*shown[hit.series])) + "   " + wxString::FromUTF8(FormatStoredDay(point.x, "%Y-%m-%d")) +
            "   " + wxString::Format("%.1f ", point.y) + degrees;
 }
 

@@ -27,11 +27,11 @@ wxPanelStripes::wxPanelStripes(wxWindow* parent, wxWindowID id)
     options->Add(plain_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     readout_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxST_NO_AUTORESIZE, "ID_TEXT_STRIPES_READOUT");
-    options->Add(readout_, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     picture_ = new wxPicturePanel(this, wxID_ANY, "ID_PICTURE_STRIPES");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(options, 0, wxEXPAND);
+    sizer->Add(readout_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     sizer->Add(picture_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(sizer);
 
@@ -100,7 +100,10 @@ void wxPanelStripes::PointAt(const wxPoint& point)
 
 void wxPanelStripes::OnPaint(wxPaintEvent& event)
 {
-    Rebuild();
+    // The registry's notice of a change comes as a paint event with identifier 0; the
+    // window's own paints leave the model as it is.
+    if (event.GetId() == 0)
+        Rebuild();
     event.Skip();
 }
 

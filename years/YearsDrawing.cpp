@@ -280,7 +280,9 @@ std::string YearsReadout(const YearsLayout& layout, const YearsModel& model, dou
     }
     int month = 0, day = 0;
     SlotDate(slot, month, day);
-    std::string text = model.daily ? Fixed("%02d-", month) + Fixed("%02d", day) : std::string(kMonths[month - 1]);
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d-%02d", month, day);
+    std::string text = model.daily ? std::string(date) : std::string(kMonths[month - 1]);
     if (nearest != nullptr)
         text = std::to_string(nearest->year) + "-" + text + ": " + Fixed("%.1f", nearest->values[slot]) + " " + kDegrees;
     const NormalDay& normal = model.normal[slot];

@@ -157,6 +157,9 @@ void wxPanelYears::PointAt(const wxPoint& point)
 
 void wxPanelYears::OnPaint(wxPaintEvent& event)
 {
-    Rebuild();
+    // The registry's notice of a change comes as a paint event with identifier 0; the
+    // window's own paints leave the model as it is.
+    if (event.GetId() == 0)
+        Rebuild();
     event.Skip();
 }

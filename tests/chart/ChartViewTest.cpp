@@ -239,8 +239,9 @@ TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesWithTwelveDistinctColours)
     {
         EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie).GetColour(), expected[serie]) << serie;
         EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie).GetWidth(), 3);
+        // The legend names each entry as the processing page does.
         EXPECT_EQ(Dataset().GetSerieName(serie),
-                  " S" + std::to_string(serie + 1) + ": DAILY_TEMPERATURE--TAM ");
+                  wxString::FromUTF8(" S" + std::to_string(serie + 1) + " \xC2\xB7 TAM daily mean "));
         wxPoint middle = test::PixelOf(*view, 2451557, 2.0 * (serie + 1));
         EXPECT_TRUE(test::ColourNear(image, middle, expected[serie]))
             << "serie " << serie << " at " << middle.x << "," << middle.y << " "

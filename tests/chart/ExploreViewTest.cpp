@@ -449,6 +449,8 @@ TEST_F(ExploreViewTest, PickerAxisTableAndStatisticsNameTheSameDayInEveryZone)
 TEST_F(ExploreViewTest, EveryOptionControlIsWholeFromNarrowToWide)
 {
     test::AddStationSeries(db, 1, "A", test::EveryDay(2451545, 2451560, 4));
+    // The options, once unfolded, show whole.
+    panel->ShowOptions(true);
     // The page's width in a main window of 800, 1024 and 1200 pixels, and the window's own.
     for (int width : {600, 800, 824, 1024, 1200})
     {
