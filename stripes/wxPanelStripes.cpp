@@ -18,6 +18,7 @@ wxPanelStripes::wxPanelStripes(wxWindow* parent, wxWindowID id)
     options->Add(new wxStaticText(this, wxID_ANY, _("Normal")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     normal_ = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1700,
                              2100, kStripeDefaultNormal, "ID_SPIN_STRIPES_NORMAL");
+    normal_->SetToolTip(_("First year of the 30-year normal period the annual means are compared with"));
     options->Add(normal_, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 5);
     normalLast_ = new wxStaticText(this, wxID_ANY, wxString::Format("- %d", kStripeDefaultNormal + 29));
     options->Add(normalLast_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -44,6 +44,7 @@ wxPanelYears::wxPanelYears(wxWindow* parent, wxWindowID id)
     auto* options = new wxBoxSizer(wxHORIZONTAL);
     entry_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(220, -1), 0, nullptr, 0, wxDefaultValidator,
                           "ID_CHOICE_YEARS_ENTRY");
+    entry_->SetToolTip(_("The daily or monthly entry whose years are shown"));
     options->Add(entry_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     options->Add(new wxStaticText(this, wxID_ANY, _("Years")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     years_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxTE_PROCESS_ENTER,
@@ -54,6 +55,7 @@ wxPanelYears::wxPanelYears(wxWindow* parent, wxWindowID id)
     options->Add(new wxStaticText(this, wxID_ANY, _("Normal")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     normal_ = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1700,
                              2100, kYearsDefaultNormal, "ID_SPIN_YEARS_NORMAL");
+    normal_->SetToolTip(_("First year of the 30-year normal period of the mean and the band"));
     options->Add(normal_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     const wxString bands[] = {_("5-95 %"), wxString::FromUTF8("\xC2\xB1" "1 SD")};
     band_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, bands, 0, wxDefaultValidator,

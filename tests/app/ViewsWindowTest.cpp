@@ -133,7 +133,7 @@ TEST_F(ViewsWindowTest, StripesAndYearsPagesReadOutAndExportWhatIsShown)
 {
     test::ScopedTimeZone zone("Europe/Oslo");
     const bool photos = std::getenv("TUNDRAVIK_VIEWS_SHOTS") != nullptr;
-    Fill(photos ? 1901 : 1999, photos ? 122 : 3, photos ? 3 : 2);
+    Fill(photos ? 1901 : 1991, photos ? 122 : 30, photos ? 3 : 2);
     wxPanelStripes* stripes = frame->GetStripesPanel();
     wxPanelYears* years = frame->GetYearsPanel();
     for (const wxSize size : {wxSize(1024, 768), wxSize(1600, 1000)})

@@ -386,7 +386,7 @@ TEST_F(ExploreViewTest, TheNumbersInViewFollowZoomAndCopyAsTabSeparatedText)
     test::Click(panel->statisticsCopyButton);
     EXPECT_EQ(test::ClipboardText(),
               "Series\tPoints\tFirst\tLast\tLowest\tLowest date\tMean\tHighest\tHighest date\n"
-              "A: DAILY_TEMPERATURE--TAM\t5\t2000-01-06\t2000-01-10\t5.00\t2000-01-06\t7.00\t9.00\t2000-01-10\n");
+              "A \xC2\xB7 TAM daily mean\t5\t2000-01-06\t2000-01-10\t5.00\t2000-01-06\t7.00\t9.00\t2000-01-10\n");
 }
 
 TEST_F(ExploreViewTest, ReadoutNamesTheNearestPointOrWhatLiesUnderThePointer)
@@ -398,7 +398,7 @@ TEST_F(ExploreViewTest, ReadoutNamesTheNearestPointOrWhatLiesUnderThePointer)
     Rebuild();
     wxPoint onLine = test::PixelOf(View(), 2451554.5, 4.25);
     EXPECT_EQ(View().ReadoutAt(onLine + wxPoint(1, -3)).utf8_string(),
-              "A: DAILY_TEMPERATURE--TAM   2000-01-11   4.2 \xC2\xB0" "C");
+              "A \xC2\xB7 TAM daily mean   2000-01-11   4.2 \xC2\xB0" "C");
     wxPoint far = test::PixelOf(View(), 2451555.0, 15); // noon, clear of the column's edges
     std::string away = View().ReadoutAt(far).utf8_string();
     EXPECT_EQ(away.substr(0, 10), "2000-01-11");
