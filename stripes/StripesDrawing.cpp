@@ -124,6 +124,11 @@ void DrawStripes(ChartDC& dc, const wxRect2DDouble& rect, const StripesModel& mo
     }
     const int years = model.YearCount();
     const double yearWidth = layout.stripes.m_width / years;
+    // One brush per colour of the scale, made once: a new brush per stripe costs more than the stripe.
+    std::array<wxGraphicsBrush, 16> brushes;
+    for (std::size_t step = 0; step < brushes.size(); ++step)
+        brushes[step] = dc.gc.CreateBrush(wxBrush(Colour(kStripeColours[step])));
+    const wxGraphicsBrush missing = dc.gc.CreateBrush(wxBrush(Colour(kStripeMissingColour)));
     for (std::size_t b = 0; b < model.bands.size(); ++b)
     {
         const StripeBand& band = model.bands[b];
@@ -134,7 +139,8 @@ void DrawStripes(ChartDC& dc, const wxRect2DDouble& rect, const StripesModel& mo
             const double left = layout.stripes.m_x + (year - model.firstYear) * yearWidth;
             // Each stripe reaches to the next one's edge, so no seam shows between them.
             const double right = layout.stripes.m_x + (year - model.firstYear + 1) * yearWidth;
-            dc.gc.SetBrush(wxBrush(Colour(StripeColour(band.Anomaly(year), band.deviation))));
+            const int step = band.Step(year);
+            dc.gc.SetBrush(step < 0 ? missing : brushes[step]);
             dc.gc.DrawRectangle(std::floor(left), bandTop, std::ceil(right) - std::floor(left), layout.bandHeight);
         }
         if (plain)

@@ -1,5 +1,7 @@
 #include "StripesModel.h"
 
+#include "LocalDays.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -135,9 +137,66 @@ StripeBand MakeStripeBand(const std::string& name, const ClimateSteps& annual, i
     return band;
 }
 
+namespace
+{
+
+/// Means of the years whose 12 months all have a value; `months` runs from month number
+/// `first` (year * 12 + month index) on. Only the values: stripes need no day numbers.
+ClimateSteps AnnualOfMonths(int first, const std::vector<double>& months)
+{
+    ClimateSteps annual;
+    annual.unit = ClimateSteps::Years;
+    if (months.empty())
+        return annual;
+    auto yearOf = [](int month) { return month >= 0 ? month / 12 : (month - 11) / 12; };
+    annual.first = yearOf(first);
+    const int last = yearOf(first + static_cast<int>(months.size()) - 1);
+    for (int year = annual.first; year <= last; ++year)
+    {
+        double sum = 0.0;
+        for (int month = year * 12; month < year * 12 + 12; ++month)
+        {
+            const int index = month - first;
+            sum += index >= 0 && index < static_cast<int>(months.size()) ? months[index] : kMissing;
+        }
+        annual.values.push_back(sum / 12);
+    }
+    annual.x.assign(annual.values.size(), 0.0);
+    return annual;
+}
+
+} // namespace
+
 ClimateSteps AnnualMeansOf(const obTimeSeries& series, bool daily)
 {
-    return AnnualMeans(daily ? MonthlyMeans(series) : MonthlyValues(series));
+    if (daily)
+    {
+        const ClimateSteps monthly = MonthlyMeans(series);
+        return AnnualOfMonths(monthly.first, monthly.values);
+    }
+    // A monthly series in date order, as the store reads it; the first value of a month counts.
+    StoredDayCalendar calendar;
+    int first = 0;
+    std::vector<double> months;
+    for (const obPoint& point : series)
+    {
+        const LocalDate date = calendar.date(point.x);
+        const int month = date.year * 12 + date.monthIndex;
+        if (months.empty())
+            first = month;
+        if (month < first)
+        {
+            // Out of order: start the run earlier.
+            months.insert(months.begin(), first - month, kMissing);
+            first = month;
+        }
+        const std::size_t index = static_cast<std::size_t>(month - first);
+        if (index >= months.size())
+            months.resize(index + 1, kMissing);
+        if (std::isnan(months[index]))
+            months[index] = point.y;
+    }
+    return AnnualOfMonths(first, months);
 }
 
 void StripesModel::Add(StripeBand band)

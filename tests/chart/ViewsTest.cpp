@@ -108,6 +108,29 @@ TEST(StripesTest, TableNamesYearMeanAnomalyAndColour)
     EXPECT_NE(table.find("\"X, Y\",2001,,,#d9d9d9\r\n"), std::string::npos);
 }
 
+TEST(StripesTest, AnnualMeansOfMonthlyValuesAsTheSummariesMakeThem)
+{
+    test::ScopedTimeZone zone("Europe/Oslo");
+    // 1999 whole, 2000 without June, 2001 whole but its months stored out of order, and a second
+    // value for January 2001 that does not count.
+    obTimeSeries series("M");
+    auto add = [&](int year, int month, double value) { series.append(obPoint{MonthMiddleDayNumber(month, year), value}); };
+    for (int month = 0; month < 12; ++month)
+        add(1999, month, month);
+    for (int month = 0; month < 12; ++month)
+        if (month != 5)
+            add(2000, month, 1);
+    for (int month = 11; month >= 0; --month)
+        add(2001, month, 2 * month);
+    add(2001, 0, 1000);
+    const ClimateSteps ours = AnnualMeansOf(series, false);
+    ASSERT_EQ(ours.first, 1999);
+    ASSERT_EQ(ours.values.size(), 3u);
+    EXPECT_DOUBLE_EQ(ours.values[0], 5.5);
+    EXPECT_TRUE(std::isnan(ours.values[1])) << "11 of 12 months make no annual mean";
+    EXPECT_DOUBLE_EQ(ours.values[2], 11.0);
+}
+
 TEST(YearsTest, LeapDaySitsBetweenTheEndOfFebruaryAndMarch)
 {
     test::ScopedTimeZone zone("Europe/Oslo");
