@@ -54,12 +54,21 @@ void DrawOurs(cairo_surface_t* surface, const std::function<void(ChartDC&, const
     cairo_surface_flush(surface);
 }
 
-/// The stripes as someone who knows cairo fills them: a rectangle per year and entry.
-void StripesWithCairo(cairo_surface_t* surface, const std::vector<std::vector<double>>& annual)
+/// A white image drawn on by `draw` with a cairo context of its own.
+template <class Draw> void OnWhite(cairo_surface_t* surface, Draw&& draw)
 {
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
+/// The stripes as someone who knows cairo fills them: a rectangle per year and entry.
+void StripesWithCairo(cairo_surface_t* surface, const std::vector<std::vector<double>>& annual)
+{
+    OnWhite(surface, [&](cairo_t* cr) {
     const double width = static_cast<double>(kWidth) / kYears, height = static_cast<double>(kHeight) / kEntries;
     for (std::size_t e = 0; e < annual.size(); ++e)
         for (int y = 0; y < kYears; ++y)
@@ -69,17 +78,14 @@ void StripesWithCairo(cairo_surface_t* surface, const std::vector<std::vector<do
             cairo_rectangle(cr, std::floor(y * width), e * height, std::ceil(width), height);
             cairo_fill(cr);
         }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    });
 }
 
 /// The years view's shapes with cairo: every year a thin polyline, the band a filled shape, the
 /// normal and two years thick lines.
 void YearsWithCairo(cairo_surface_t* surface, const std::vector<std::vector<double>>& years)
 {
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    OnWhite(surface, [&](cairo_t* cr) {
     auto x = [](int day) { return 40 + day * (kWidth - 50) / 366.0; };
     auto y = [](double value) { return kHeight - 30 - (value + 20) * (kHeight - 60) / 60.0; };
     cairo_set_source_rgba(cr, 0.6, 0.6, 0.6, 0.3);
@@ -107,8 +113,7 @@ void YearsWithCairo(cairo_surface_t* surface, const std::vector<std::vector<doub
             cairo_line_to(cr, x(d), y(years[k][d]));
         cairo_stroke(cr);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    });
 }
 
 } // namespace
