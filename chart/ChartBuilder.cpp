@@ -158,6 +158,7 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
     auto dateAxis = std::make_unique<JulianDateAxis>(AXIS_BOTTOM);
     dateAxis->SetDateFormat(settings.showDays ? "%Y-%m-%d" : "%Y-%m");
     dateAxis->SetLabelCount(static_cast<std::size_t>(std::max(0, settings.xLabelCount)));
+    dateAxis->SetRoundLabels(true);
     double timeLow = 0, timeHigh = 0;
     // With every series hidden the time axis keeps the span it would have with them shown.
     if (VisibleTimeWindow(series, settings, hidden, timeLow, timeHigh) ||
@@ -166,6 +167,7 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
 
     auto valueAxis = std::make_unique<NumberAxis>(AXIS_LEFT);
     valueAxis->SetLabelCount(static_cast<std::size_t>(std::max(0, settings.yLabelCount)));
+    valueAxis->SetRoundLabels(true);
     valueAxis->SetFixedBounds(valueMin, valueMax);
     valueAxis->SetTitle(wxString::FromUTF8("\xC2\xB0" "C"));
 

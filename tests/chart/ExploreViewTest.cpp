@@ -431,10 +431,12 @@ TEST_F(ExploreViewTest, PickerAxisTableAndStatisticsNameTheSameDayInEveryZone)
             EXPECT_EQ(DateOf(panel->dateLowPicker->GetValue()), low) << zoneName;
             EXPECT_EQ(DateOf(panel->dateHighPicker->GetValue()), high) << zoneName;
             wxString label;
+            // The time axis labels the whole years inside the window, named alike in every zone.
             Plot().GetHorizontalAxis()->GetLabel(0, label);
-            EXPECT_EQ(label, low) << zoneName;
-            Plot().GetHorizontalAxis()->GetLabel(2, label);
-            EXPECT_EQ(label, high) << zoneName;
+            EXPECT_EQ(label, std::to_string(year + 1) + "-01-01") << zoneName;
+            Plot().GetHorizontalAxis()->GetLabel(1, label);
+            EXPECT_EQ(label, std::to_string(year + 2) + "-01-01") << zoneName;
+            EXPECT_TRUE(Plot().GetHorizontalAxis()->IsEnd(2)) << zoneName;
             test::Click(panel->tableButton);
             std::string table = test::ClipboardText();
             EXPECT_NE(table.find("\t" + low + "\t"), std::string::npos) << zoneName << table;

@@ -2,6 +2,8 @@
 
 #include "AxisScale.h"
 #include "ChartExport.h"
+#include "JulianDateAxis.h"
+#include "JulianDay.h"
 #include "LocalDays.h"
 #include "StripesDrawing.h"
 #include "StripesModel.h"
@@ -328,4 +330,63 @@ TEST(ViewFilesTest, EachViewInEachFormat)
             ASSERT_TRUE(WriteImage(drawings[d], formats[f], ImageSize(), path, error)) << error;
             EXPECT_EQ(test::ReadFile(path).rfind(magic[f], 0), 0u) << path;
         }
+}
+
+TEST(NiceTicksTest, AxesLabelRoundValuesAndWholeCalendarUnits)
+{
+    test::ScopedTimeZone zone("Europe/Oslo");
+    auto labels = [](const NumberAxis& axis)
+    {
+        std::string all;
+        for (std::size_t step = 0; !axis.IsEnd(step); ++step)
+        {
+            wxString label;
+            axis.GetLabel(step, label);
+            all += (all.empty() ? "" : " ") + label.utf8_string();
+        }
+        return all;
+    };
+    struct ValueCase
+    {
+        double min, max;
+        std::size_t count;
+        std::string labels;
+    };
+    const ValueCase values[] = {
+        {-4.7, 28.4, 11, "0 5 10 15 20 25"},
+        {-4.7, 28.4, 3, "0 10 20"},
+        {0.1, 0.9, 5, "0.2 0.4 0.6 0.8"},
+        {-1, 1, 9, "-1.00 -0.75 -0.50 -0.25 0.00 0.25 0.50 0.75 1.00"},
+    };
+    for (const ValueCase& c : values)
+    {
+        NumberAxis axis(AXIS_LEFT);
+        axis.SetLabelCount(c.count);
+        axis.SetFixedBounds(c.min, c.max);
+        axis.SetRoundLabels(true);
+        EXPECT_EQ(labels(axis), c.labels) << c.min << " " << c.max << " " << c.count;
+    }
+    struct DateCase
+    {
+        int fromYear, fromMonth, fromDay, toYear, toMonth, toDay;
+        std::size_t count;
+        const char* format;
+        std::string labels;
+    };
+    const DateCase dates[] = {
+        {1900, 1, 1, 2000, 1, 1, 9, "%Y-%m", "1900-01 1920-01 1940-01 1960-01 1980-01 2000-01"},
+        {1995, 3, 15, 1995, 12, 31, 5, "%Y-%m", "1995-05 1995-07 1995-09 1995-11"},
+        {2020, 2, 26, 2020, 3, 3, 9, "%Y-%m-%d",
+         "2020-02-26 2020-02-27 2020-02-28 2020-02-29 2020-03-01 2020-03-02 2020-03-03"},
+    };
+    for (const DateCase& c : dates)
+    {
+        JulianDateAxis axis(AXIS_BOTTOM);
+        axis.SetDateFormat(c.format);
+        axis.SetLabelCount(c.count);
+        axis.SetFixedBounds(JulianDayOfLocalDate(c.fromYear, c.fromMonth, c.fromDay),
+                            JulianDayOfLocalDate(c.toYear, c.toMonth, c.toDay));
+        axis.SetRoundLabels(true);
+        EXPECT_EQ(labels(axis), c.labels) << c.fromYear << " " << c.count;
+    }
 }
