@@ -6,6 +6,7 @@
 #include "ChartDC.h"
 
 #include <functional>
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 class wxPicturePanel : public wxWindow
@@ -27,5 +28,6 @@ private:
     void OnMotion(wxMouseEvent& event);
 
     Drawing drawing_;
+    wxBitmap buffer_; ///< the picture as last drawn; invalid until drawn again
     Pointer pointer_;
 };
