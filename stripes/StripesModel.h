@@ -34,7 +34,7 @@ double StripeStepEdge(int step, double deviation);
 /// One band of stripes: the annual means of one entry.
 struct StripeBand
 {
-    std::string name;              ///< the entry's readable name, as stored bytes
+    std::string name;              ///< the entry's readable name, UTF-8
     int firstYear = 0;             ///< the year of annual[0]
     std::vector<double> annual;    ///< annual means, NaN where a year has none
     double normal = 0;             ///< mean of the annual means of the normal period; NaN without one

@@ -189,28 +189,35 @@ void DrawYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model,
     }
 
     gc.Clip(plot.m_x, plot.m_y, plot.m_width, plot.m_height);
-    // The band, as one filled shape per run of days that have it.
+    // The band, as one filled shape per run of days that have it (monthly data: the months'
+    // middles joined, as their lines are).
     gc.SetPen(*wxTRANSPARENT_PEN);
     gc.SetBrush(wxBrush(kBand));
-    for (int slot = 0; slot < kCalendarSlots;)
+    std::vector<std::vector<int>> runs;
+    for (int slot = 0; slot < kCalendarSlots; ++slot)
     {
         if (std::isnan(model.normal[slot].low))
         {
-            ++slot;
+            if (model.daily && !runs.empty() && !runs.back().empty())
+                runs.emplace_back();
             continue;
         }
-        int end = slot;
-        while (end + 1 < kCalendarSlots && !std::isnan(model.normal[end + 1].low))
-            ++end;
+        if (runs.empty())
+            runs.emplace_back();
+        runs.back().push_back(slot);
+    }
+    for (const std::vector<int>& run : runs)
+    {
+        if (run.size() < 2)
+            continue;
         wxGraphicsPath area = gc.CreatePath();
-        area.MoveToPoint(layout.SlotX(slot), layout.ValueY(model.normal[slot].high));
-        for (int s = slot + 1; s <= end; ++s)
+        area.MoveToPoint(layout.SlotX(run.front()), layout.ValueY(model.normal[run.front()].high));
+        for (int s : run)
             area.AddLineToPoint(layout.SlotX(s), layout.ValueY(model.normal[s].high));
-        for (int s = end; s >= slot; --s)
-            area.AddLineToPoint(layout.SlotX(s), layout.ValueY(model.normal[s].low));
+        for (auto s = run.rbegin(); s != run.rend(); ++s)
+            area.AddLineToPoint(layout.SlotX(*s), layout.ValueY(model.normal[*s].low));
         area.CloseSubpath();
         gc.FillPath(area);
-        slot = end + 1;
     }
     // Every year thin and grey.
     gc.SetPen(wxPen(kGreyYear, 1));
