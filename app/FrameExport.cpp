@@ -1,6 +1,7 @@
 // File > Export Chart and Export Table.
 #include "FrameCommon.h"
 
+#include "OutputFile.h"
 #include "ViewExport.h"
 #include "wxChartPanelGraph.h"
 #include "wxPanelGraph.h"
@@ -8,7 +9,8 @@
 bool TundravikFrame::ExportChart(const std::string& path, const ImageSize& size)
 {
     std::string error;
-    if (ExportChartFile(*graphPanel->chartView, path, size, error))
+    if (GetShownView() == ShownView::Chart ? ExportChartFile(*graphPanel->chartView, path, size, error)
+                                           : ExportShownView(path, size, error))
         return true;
     wxMessageBox(ToDisplay(error), FilePathText(path), wxOK | wxCENTRE | wxICON_ERROR, nullptr);
     return false;
@@ -17,7 +19,14 @@ bool TundravikFrame::ExportChart(const std::string& path, const ImageSize& size)
 bool TundravikFrame::ExportTable(const std::string& path)
 {
     std::string error;
-    if (ExportTableFile(*graphPanel->chartView, path, error))
+    bool written = false;
+    if (GetShownView() == ShownView::Chart)
+        written = ExportTableFile(*graphPanel->chartView, path, error);
+    else if (!ShownViewHasPicture())
+        error = "There is nothing to export yet: add a daily or monthly data source first.";
+    else
+        written = WriteWholeFile(path, ShownTable(), error);
+    if (written)
         return true;
     wxMessageBox(ToDisplay(error), FilePathText(path), wxOK | wxCENTRE | wxICON_ERROR, nullptr);
     return false;

@@ -177,6 +177,7 @@ void TundravikFrame::BuildPanelArea()
                                             wxTAB_TRAVERSAL, "ID_PANEL3");
     notebook->AddPage(graphPanel, _("Chart"), false);
     notebook->AddPage(processingPanel, _("Active Data Sources"), false);
+    AddViewPages();
     BuildMapPage();
     splitter->SplitVertically(selectPanel, notebook, 0);
     // 200 pixels, or what the selection panel needs to show its controls whole (its check
@@ -289,16 +290,9 @@ void TundravikFrame::BindCommands()
 
 void TundravikFrame::BuildEditCommands()
 {
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&)
-         {
-             if (MapShown())
-                 mapPage->AskAndExport(this);
-             else
-                 AskAndExportChart(this, *graphPanel->chartView);
-         },
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { AskAndExportShownChart(); },
          ID_MENU_EXPORT_CHART);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { AskAndExportTable(this, *graphPanel->chartView); },
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { AskAndExportShownTable(); },
          ID_MENU_EXPORT_TABLE);
     // The menu's keys reach the frame before a focused text field sees them: give them back to it.
     Bind(wxEVT_MENU,
@@ -316,7 +310,9 @@ void TundravikFrame::BuildEditCommands()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { StepHistory(true); }, wxID_REDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanUndo()); }, wxID_UNDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanRedo()); }, wxID_REDO);
-    for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE, ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
+    for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ShownViewHasPicture()); }, export_);
+    for (wxWindowID export_ : {ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
         Bind(wxEVT_UPDATE_UI,
              [this, export_](wxUpdateUIEvent& event)
              {

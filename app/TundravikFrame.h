@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UndoHistory.h"
+#include "ChartExport.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ class wxStatusBar;
 class wxToolBar;
 class wxToolBarToolBase;
 class wxPanelGraph;
+class wxPanelStripes;
+class wxPanelYears;
 class wxPanelProcessing;
 class wxPanelSelect;
 class MapPage;
@@ -73,6 +76,18 @@ public:
     void SetOpensLastDatabase(bool open);
     /// Opens the most recent file when that is wanted and the file is still there.
     void OpenLastDatabase();
+    wxPanelStripes* GetStripesPanel() const { return stripesPanel; }
+    wxPanelYears* GetYearsPanel() const { return yearsPanel; }
+
+    /// The view on the notebook's shown page; Export Chart and Export Table write it.
+    enum class ShownView
+    {
+        Chart,
+        Stripes,
+        Years,
+    };
+    ShownView GetShownView() const;
+    void ShowView(ShownView view);
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -108,6 +123,13 @@ private:
     void LoadFileHistory();
     void NotifyPanels();
     void BuildEditCommands();
+    void AddViewPages();
+    ImageDrawing ShownDrawing() const;
+    std::string ShownTable() const;
+    bool ShownViewHasPicture() const;
+    bool ExportShownView(const std::string& path, const ImageSize& size, std::string& error) const;
+    void AskAndExportShownChart();
+    void AskAndExportShownTable();
 
     /// The chart's entries and options of the current database, into the configuration.
     void KeepWorkspace();
@@ -160,6 +182,8 @@ private:
     wxPanelProcessing* processingPanel = nullptr;
     wxPanelGraph* graphPanel = nullptr;
     MapPage* mapPage = nullptr;
+    wxPanelStripes* stripesPanel = nullptr;
+    wxPanelYears* yearsPanel = nullptr;
     wxMenuItem* newDatabaseItem = nullptr;
     wxToolBar* toolBar = nullptr;
     wxNotebook* notebook = nullptr;

@@ -1,4 +1,5 @@
 #include "ChartBuilder.h"
+#include "ViewEntries.h"
 
 #include "Chart.h"
 #include "ChartTitle.h"
@@ -212,7 +213,7 @@ void ChartBuilder::AddSeries(const obTimeSeries& series, XYClimateDataSet& datas
     dataset.AddSerie(std::make_unique<XYSerie>(buffer.data(), kept));
     // Where units differ, each legend entry says its own.
     const wxString unit = unitsInLegend ? " [" + wxString::FromUTF8(SeriesUnit(series)) + "]" : wxString();
-    dataset.SetSerieName(serie, " " + ToDisplay(series.name()) + unit + " ");
+    dataset.SetSerieName(serie, " " + ToDisplay(ShownName(series)) + unit + " ");
     ++serieCount;
 }
 
@@ -296,6 +297,7 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
     auto dateAxis = std::make_unique<JulianDateAxis>(AXIS_BOTTOM);
     dateAxis->SetDateFormat(settings.showDays ? "%Y-%m-%d" : "%Y-%m");
     dateAxis->SetLabelCount(static_cast<std::size_t>(std::max(0, settings.xLabelCount)));
+    dateAxis->SetRoundLabels(true);
     double timeLow = 0, timeHigh = 0;
     // With every series hidden the time axis keeps the span it would have with them shown.
     if (!VisibleTimeWindow(series, settings, hidden, timeLow, timeHigh) &&
@@ -314,6 +316,7 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
 
     auto valueAxis = std::make_unique<NumberAxis>(AXIS_LEFT);
     valueAxis->SetLabelCount(static_cast<std::size_t>(std::max(0, settings.yLabelCount)));
+    valueAxis->SetRoundLabels(true);
     valueAxis->SetFixedBounds(valueMin, valueMax);
     valueAxis->SetTitle(wxString::FromUTF8(unit));
 

@@ -17,6 +17,10 @@ public:
 
     void GetLabel(std::size_t step, wxString& label) const override;
 
+protected:
+    /// Starts of whole years, months or days (as the span needs) inside the bounds.
+    std::vector<double> RoundValues() const override;
+
 private:
     wxString dateFormat_;
 };

@@ -1,4 +1,5 @@
 #include "WindowStatistics.h"
+#include "ViewEntries.h"
 
 #include "JulianDay.h"
 #include "obTimeSeries.h"
@@ -61,7 +62,7 @@ std::string StatisticsTableText(const std::vector<const obTimeSeries*>& series, 
     for (const obTimeSeries* one : series)
     {
         WindowStatistics s = StatisticsOf(*one, low, high);
-        text += one->name() + '\t' + std::to_string(s.points);
+        text += ShownName(*one) + '\t' + std::to_string(s.points);
         if (s.points > 0)
             text += '\t' + Date(s.first) + '\t' + Date(s.last) + '\t' + Number(s.lowest) + '\t' +
                     Date(s.lowestAt) + '\t' + Number(s.mean) + '\t' + Number(s.highest) + '\t' +

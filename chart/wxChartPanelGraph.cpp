@@ -1,4 +1,5 @@
 #include "wxChartPanelGraph.h"
+#include "ViewEntries.h"
 
 #include "ClimateIndices.h"
 #include "DataSources.h"
@@ -234,7 +235,7 @@ wxString wxChartPanelGraph::ReadoutAt(const wxPoint& at) const
     obPoint point;
     const obTimeSeries& series = *shown[hit.series];
     series.point(hit.index, point);
-    wxString readout = ToDisplay(series.name()) + "   " + wxString::FromUTF8(FormatStoredDay(point.x, "%Y-%m-%d")) +
+    wxString readout = ToDisplay(ShownName(series)) + "   " + wxString::FromUTF8(FormatStoredDay(point.x, "%Y-%m-%d")) +
                        "   " + wxString::Format("%.1f ", point.y) + wxString::FromUTF8(SeriesUnit(series));
     // A highest or lowest value names its day.
     const auto* index = dynamic_cast<const obIndexSeries*>(&series);

@@ -1,4 +1,5 @@
 #include "wxPanelGraph.h"
+#include "ViewEntries.h"
 
 #include "DataSources.h"
 #include "JulianDay.h"
@@ -24,6 +25,7 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/stattext.h>
 #include <wx/wrapsizer.h>
 
@@ -177,11 +179,28 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     statisticsSizer->Add(statisticsList, 1, wxEXPAND);
     statisticsSizer->Add(statisticsCopyButton, 0, wxLEFT | wxALIGN_TOP, 5);
 
+    // Two switches fold the options and the statistics away, so that the chart gets the room.
+    optionsToggle = new wxToggleButton(this, wxID_ANY, _("Chart options"), wxDefaultPosition, wxDefaultSize, 0,
+                                       wxDefaultValidator, "ID_TOGGLE_OPTIONS");
+    optionsToggle->SetToolTip(_("Show or hide the label counts, line width, symbols and the date and value ranges"));
+    statisticsToggle = new wxToggleButton(this, wxID_ANY, _("Statistics"), wxDefaultPosition, wxDefaultSize, 0,
+                                          wxDefaultValidator, "ID_TOGGLE_STATISTICS");
+    statisticsToggle->SetToolTip(_("Show or hide the numbers of the visible time window under the chart"));
+    auto* switches = new wxBoxSizer(wxHORIZONTAL);
+    switches->Add(optionsToggle, 0, wxRIGHT, 5);
+    switches->Add(statisticsToggle, 0);
+
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    panelSizer->Add(optionsPanel, 0, wxALL | wxEXPAND, 5);
+    panelSizer->Add(switches, 0, wxLEFT | wxRIGHT | wxTOP, 5);
+    panelSizer->Add(optionsPanel, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
     panelSizer->Add(chartView, 1, wxALL | wxEXPAND, 5);
     panelSizer->Add(statisticsSizer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
     SetSizer(panelSizer);
+    optionsToggle->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) { ShowOptions(event.IsChecked()); });
+    statisticsToggle->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) { ShowStatistics(event.IsChecked()); });
+    // Both start folded: at the window's usual size the chart needs the room.
+    optionsPanel->Hide();
+    panelSizer->Show(statisticsSizer, false, true);
 
     for (wxWindowID spin : {ID_SPINCTRL1, ID_SPINCTRL2, ID_SPINCTRL3, ID_SPINCTRL4, ID_SPINCTRL5})
         Bind(wxEVT_SPINCTRL, &wxPanelGraph::OnSpinChange, this, spin);
@@ -203,6 +222,20 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
 
     DataSources::Get().AddListener(this);
     LoadOptions();
+}
+
+void wxPanelGraph::ShowOptions(bool show)
+{
+    optionsToggle->SetValue(show);
+    optionsPanel->Show(show);
+    Layout();
+}
+
+void wxPanelGraph::ShowStatistics(bool show)
+{
+    statisticsToggle->SetValue(show);
+    GetSizer()->Show(statisticsList->GetContainingSizer(), show, true);
+    Layout();
 }
 
 wxPanelGraph::~wxPanelGraph()
@@ -324,7 +357,7 @@ void wxPanelGraph::UpdateStatistics()
         for (const obTimeSeries* one : series)
         {
             WindowStatistics statistics = StatisticsOf(*one, time.low, time.high);
-            statisticsList->InsertItem(row, ToDisplay(one->name()));
+            statisticsList->InsertItem(row, ToDisplay(ShownName(*one)));
             statisticsList->SetItem(row, 1, wxString::Format("%zu", statistics.points));
             if (statistics.points > 0)
             {

@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 class wxButton;
+class wxToggleButton;
 class wxListCtrl;
 class wxCheckBox;
 class wxDateEvent;
@@ -36,6 +37,10 @@ public:
     /// Puts the statistics of the visible time window on the clipboard as tab-separated text,
     /// then the trends' figures.
     void CopyStatisticsToClipboard();
+    /// Unfolds or folds the option strip above the chart and the statistics below it (both
+    /// folded at start, so that the chart has the room).
+    void ShowOptions(bool show);
+    void ShowStatistics(bool show);
 
     wxPanel* optionsPanel;
     wxSpinCtrl* xLabelsSpin;
@@ -56,6 +61,8 @@ public:
     wxChartPanelGraph* chartView;
     wxListCtrl* statisticsList;
     wxButton* statisticsCopyButton;
+    wxToggleButton* optionsToggle;
+    wxToggleButton* statisticsToggle;
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_SPINCTRL1;

@@ -24,4 +24,27 @@ double LabelValue(std::size_t step, std::size_t count, double min, double max);
 /// coordinates along the axis and their extents along it, one per label step.
 std::size_t LabelStride(const std::vector<double>& centres, const std::vector<double>& sizes, double minGap);
 
+/// Round label values from `min` to `max`: every multiple inside the range of the smallest
+/// step of 1, 2, 2.5 or 5 times a power of ten that gives at most `maxCount` labels (at least
+/// 2). Empty for a range without extent or with a bound that is not finite.
+std::vector<double> NiceTicks(double min, double max, std::size_t maxCount);
+
+/// A calendar step of a time axis: whole years, months or days.
+struct CalendarStep
+{
+    enum Unit
+    {
+        Days,
+        Months,
+        Years,
+    };
+    Unit unit = Days;
+    int count = 1;
+};
+
+/// The smallest whole calendar step (1, 2, 7 or 14 days; 1, 2, 3 or 6 months; 1, 2, 5, 10,
+/// 20, 25, 50, 100 ... years) that puts at most `maxCount` labels (at least 2) on a span of
+/// `days` days.
+CalendarStep NiceCalendarStep(double days, std::size_t maxCount);
+
 } // namespace plot

@@ -4,6 +4,7 @@
 #include "XYDataset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <wx/settings.h>
 
@@ -34,6 +35,22 @@ void NumberAxis::SetLabelCount(std::size_t count)
     FireAxisChanged();
 }
 
+void NumberAxis::SetRoundLabels(bool round)
+{
+    roundLabels_ = round;
+    FireAxisChanged();
+}
+
+void NumberAxis::UpdateRoundValues()
+{
+    roundValues_ = roundLabels_ ? RoundValues() : std::vector<double>();
+}
+
+std::vector<double> NumberAxis::RoundValues() const
+{
+    return plot::NiceTicks(min_, max_, labelCount_);
+}
+
 void NumberAxis::SetFixedBounds(double min, double max)
 {
     fixedBounds_ = true;
@@ -53,20 +70,35 @@ void NumberAxis::UpdateBounds(const XYDataset& dataset)
     {
         min_ = 0;
         max_ = 1;
+        UpdateRoundValues();
         return;
     }
     min_ = IsVertical() ? dataset.GetMinY() : dataset.GetMinX();
     max_ = IsVertical() ? dataset.GetMaxY() : dataset.GetMaxX();
+    UpdateRoundValues();
 }
 
 double NumberAxis::GetValue(std::size_t step) const
 {
+    if (roundLabels_)
+        return step < roundValues_.size() ? roundValues_[step] : max_;
     return plot::LabelValue(step, labelCount_, min_, max_);
 }
 
 void NumberAxis::GetLabel(std::size_t step, wxString& label) const
 {
-    label = wxString::Format("%.2f", GetValue(step));
+    if (!roundLabels_ || roundValues_.size() < 2)
+    {
+        label = wxString::Format("%.2f", GetValue(step));
+        return;
+    }
+    // As many decimals as the step between labels needs: 0.25 two, 2.5 one, 5 none.
+    const double between = roundValues_[1] - roundValues_[0];
+    int decimals = 0;
+    while (decimals < 6 && std::fabs(between * std::pow(10.0, decimals) - std::round(between * std::pow(10.0, decimals))) >
+                               1e-6 * std::pow(10.0, decimals))
+        ++decimals;
+    label = wxString::Format("%.*f", decimals, GetValue(step));
 }
 
 double NumberAxis::ToGraphics(double value, const wxRect2DDouble& area) const
@@ -78,6 +110,8 @@ double NumberAxis::ToGraphics(double value, const wxRect2DDouble& area) const
 
 void NumberAxis::FireAxisChanged()
 {
+    // Every change of the count or fixed bounds passes here: the round labels follow.
+    UpdateRoundValues();
     FireEvent([this](AxisObserver& observer) { observer.AxisChanged(*this); });
 }
 

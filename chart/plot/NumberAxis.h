@@ -4,6 +4,7 @@
 #include "Observable.h"
 
 #include <cstddef>
+#include <vector>
 #include <wx/geometry.h>
 #include <wx/string.h>
 
@@ -59,7 +60,13 @@ public:
     double GetValue(std::size_t step) const;
     /// The text of label step `step`: the value with two decimals.
     virtual void GetLabel(std::size_t step, wxString& label) const;
-    bool IsEnd(std::size_t step) const { return step >= labelCount_; }
+    bool IsEnd(std::size_t step) const { return step >= (roundLabels_ ? roundValues_.size() : labelCount_); }
+
+    /// Labels at round values inside the bounds, at most the label count of them (1, 2, 2.5 or
+    /// 5 times a power of ten; a time axis whole calendar units), instead of spread evenly from
+    /// bound to bound. The bounds stay as they are.
+    void SetRoundLabels(bool round);
+    bool HasRoundLabels() const { return roundLabels_; }
 
     /// Where `value` lands inside `area`: an x coordinate for a horizontal axis, a y
     /// coordinate (growing downwards from the upper bound) for a vertical one.
@@ -75,8 +82,11 @@ public:
 
 protected:
     void FireAxisChanged();
+    /// The label values of round labels between the bounds.
+    virtual std::vector<double> RoundValues() const;
 
 private:
+    void UpdateRoundValues();
     double TitleHeight(ChartDC& dc) const;
     void DrawTitle(ChartDC& dc, const wxRect2DDouble& area) const;
 
@@ -86,4 +96,6 @@ private:
     bool fixedBounds_ = false;
     double min_ = 0;
     double max_ = 1;
+    bool roundLabels_ = false;
+    std::vector<double> roundValues_;
 };

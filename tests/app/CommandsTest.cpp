@@ -97,10 +97,13 @@ TEST_F(CommandsTest, PanelAreaIsASplitterWithTheSelectionAndANotebookOfChartAndD
     ASSERT_NE(notebook, nullptr);
     EXPECT_EQ(notebook->GetName(), "ID_NOTEBOOK1");
     EXPECT_EQ(notebook->GetId(), Frame::ID_NOTEBOOK1);
-    ASSERT_EQ(notebook->GetPageCount(), 3u);
+    // The chart and the map, the data sources, then the views beside the chart.
+    ASSERT_EQ(notebook->GetPageCount(), 5u);
     EXPECT_EQ(notebook->GetPageText(0), "Chart");
     EXPECT_EQ(notebook->GetPageText(1), "Map");
     EXPECT_EQ(notebook->GetPageText(2), "Active Data Sources");
+    EXPECT_EQ(notebook->GetPageText(3), "Stripes");
+    EXPECT_EQ(notebook->GetPageText(4), "Years");
     EXPECT_EQ(notebook->GetSelection(), 0);
     auto* graph = dynamic_cast<wxPanelGraph*>(notebook->GetPage(0));
     ASSERT_NE(graph, nullptr);

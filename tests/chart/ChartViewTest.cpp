@@ -305,8 +305,9 @@ TEST_F(ChartViewTest, PaletteFollowsTheAddedSeriesWithTwelveDistinctColours)
     {
         EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie + 1).GetColour(), expected[serie]) << serie;
         EXPECT_EQ(Dataset().GetRenderer()->GetSeriePen(serie + 1).GetWidth(), 3);
+        // The legend names each entry as the processing page does.
         EXPECT_EQ(Dataset().GetSerieName(serie + 1),
-                  " S" + std::to_string(serie + 1) + ": DAILY_TEMPERATURE--TAM ");
+                  wxString::FromUTF8(" S" + std::to_string(serie + 1) + " \xC2\xB7 TAM daily mean "));
         wxPoint middle = test::PixelOf(*view, 2451557, 2.0 * (serie + 1));
         EXPECT_TRUE(test::ColourNear(image, middle, expected[serie]))
             << "serie " << serie << " at " << middle.x << "," << middle.y << " "
@@ -331,7 +332,7 @@ TEST_F(ChartViewTest, ColoursBelongToEntriesThroughAddAndRemove)
             byName[Dataset().GetSerieName(serie).utf8_string()] = Dataset().GetRenderer()->GetSeriePen(serie).GetColour();
         return byName;
     };
-    auto name = [](const char* station) { return std::string(" ") + station + ": DAILY_TEMPERATURE--TAM "; };
+    auto name = [](const char* station) { return std::string(" ") + station + " \xC2\xB7 TAM daily mean "; };
 
     registry.Add(kDailyTemperature, "TAM", {"S1", "S2", "S3"});
     EXPECT_EQ(colours(), (std::map<std::string, wxColour>{{name("S1"), kBlue}, {name("S2"), kRed}, {name("S3"), kBlack}}));
@@ -345,17 +346,21 @@ TEST_F(ChartViewTest, ColoursBelongToEntriesThroughAddAndRemove)
     // Derived entries take a shade of their source's colour, a trend a dashed line too.
     const DataSource s3(kDailyTemperature, "TAM", "S3");
     registry.Insert(*s3.WithRunningAverage(5));
+    registry.Recompute();
     Rebuild();
+    int averages = 0;
     for (std::size_t serie = 0; serie < Dataset().GetSerieCount(); ++serie)
     {
         const std::string serieName = Dataset().GetSerieName(serie).utf8_string();
         const wxPen pen = Dataset().GetRenderer()->GetSeriePen(serie);
-        if (serieName.find("RAVG") != std::string::npos)
+        if (serieName.find("running mean") != std::string::npos)
         {
+            ++averages;
             EXPECT_EQ(pen.GetColour(), kBlack.ChangeLightness(160));
             EXPECT_EQ(pen.GetStyle(), wxPENSTYLE_SOLID);
         }
     }
+    EXPECT_EQ(averages, 1) << "the running average is in the legend under its readable name";
     obTimeSeries trend("trend");
     trend.set_key(s3.Key() + "-|-TREND");
     trend.append(obPoint{2451545, 1});

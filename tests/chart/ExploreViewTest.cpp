@@ -389,7 +389,7 @@ TEST_F(ExploreViewTest, TheNumbersInViewFollowZoomAndCopyAsTabSeparatedText)
     test::Click(panel->statisticsCopyButton);
     EXPECT_EQ(test::ClipboardText(),
               "Series\tPoints\tFirst\tLast\tLowest\tLowest date\tMean\tHighest\tHighest date\n"
-              "A: DAILY_TEMPERATURE--TAM\t5\t2000-01-06\t2000-01-10\t5.00\t2000-01-06\t7.00\t9.00\t2000-01-10\n");
+              "A \xC2\xB7 TAM daily mean\t5\t2000-01-06\t2000-01-10\t5.00\t2000-01-06\t7.00\t9.00\t2000-01-10\n");
 }
 
 TEST_F(ExploreViewTest, ReadoutNamesTheNearestPointOrWhatLiesUnderThePointer)
@@ -401,7 +401,7 @@ TEST_F(ExploreViewTest, ReadoutNamesTheNearestPointOrWhatLiesUnderThePointer)
     Rebuild();
     wxPoint onLine = test::PixelOf(View(), 2451554.5, 4.25);
     EXPECT_EQ(View().ReadoutAt(onLine + wxPoint(1, -3)).utf8_string(),
-              "A: DAILY_TEMPERATURE--TAM   2000-01-11   4.2 \xC2\xB0" "C");
+              "A \xC2\xB7 TAM daily mean   2000-01-11   4.2 \xC2\xB0" "C");
     wxPoint far = test::PixelOf(View(), 2451555.0, 15); // noon, clear of the column's edges
     std::string away = View().ReadoutAt(far).utf8_string();
     EXPECT_EQ(away.substr(0, 10), "2000-01-11");
@@ -434,10 +434,12 @@ TEST_F(ExploreViewTest, PickerAxisTableAndStatisticsNameTheSameDayInEveryZone)
             EXPECT_EQ(DateOf(panel->dateLowPicker->GetValue()), low) << zoneName;
             EXPECT_EQ(DateOf(panel->dateHighPicker->GetValue()), high) << zoneName;
             wxString label;
+            // The time axis labels the whole years inside the window, named alike in every zone.
             Plot().GetHorizontalAxis()->GetLabel(0, label);
-            EXPECT_EQ(label, low) << zoneName;
-            Plot().GetHorizontalAxis()->GetLabel(2, label);
-            EXPECT_EQ(label, high) << zoneName;
+            EXPECT_EQ(label, std::to_string(year + 1) + "-01-01") << zoneName;
+            Plot().GetHorizontalAxis()->GetLabel(1, label);
+            EXPECT_EQ(label, std::to_string(year + 2) + "-01-01") << zoneName;
+            EXPECT_TRUE(Plot().GetHorizontalAxis()->IsEnd(2)) << zoneName;
             test::Click(panel->tableButton);
             std::string table = test::ClipboardText();
             EXPECT_NE(table.find("\t" + low + "\t"), std::string::npos) << zoneName << table;
@@ -452,6 +454,8 @@ TEST_F(ExploreViewTest, PickerAxisTableAndStatisticsNameTheSameDayInEveryZone)
 TEST_F(ExploreViewTest, EveryOptionControlIsWholeFromNarrowToWide)
 {
     test::AddStationSeries(db, 1, "A", test::EveryDay(2451545, 2451560, 4));
+    // The options, once unfolded, show whole.
+    panel->ShowOptions(true);
     // The page's width in a main window of 800, 1024 and 1200 pixels, and the window's own.
     for (int width : {600, 800, 824, 1024, 1200})
     {

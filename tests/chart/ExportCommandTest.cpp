@@ -425,3 +425,72 @@ TEST_F(ExportCommandTest, AnExportThatCannotBeWrittenWholeLeavesTheOldFile)
 }
 
 } // namespace
+TEST_F(ExportCommandTest, WritesTheStripesAndYearsViewsInEveryFormat)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        std::string file;
+        std::string start; // what the file begins with
+    };
+    const Case cases[] = {
+        {{"--view", "stripes"}, "s.png", "\x89PNG"},
+        {{"--view", "stripes", "--plain", "--normal", "1991-2020"}, "s.svg", "<?xml"},
+        {{"--view", "stripes"}, "s.pdf", "%PDF"},
+        {{"--view", "stripes"}, "s.csv", "name,year,annual mean,anomaly,colour\r\n"},
+        {{"--view", "years", "--year", "2000"}, "y.png", "\x89PNG"},
+        {{"--view", "years", "--normal", "1971-2000"}, "y.svg", "<?xml"},
+        {{"--view", "years", "--year", "2000", "--year", "2000"}, "y.pdf", "%PDF"},
+        {{"--view", "years"}, "y.csv", "date,2000,normal mean,normal low,normal high\r\n01-01,5.000,"},
+        {{"--view", "chart"}, "c.png", "\x89PNG"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = out.file(c.file);
+        const std::string ending = c.file.substr(c.file.size() - 3);
+        std::vector<std::string> arguments{db.path(), "--entry", kDaily, "--" + ending, path};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Outcome run = Export(out, arguments);
+        ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
+        EXPECT_EQ(test::ReadFile(path).rfind(c.start, 0), 0u) << c.file;
+    }
+}
+
+TEST_F(ExportCommandTest, TheViewOptionsAndTheirErrors)
+{
+    const std::string png = out.file("v.png");
+    struct Case
+    {
+        std::vector<std::string> options;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--view", "map3d"}, 2, "--view is chart, stripes or years, not map3d"},
+        {{"--view"}, 2, "--view needs a value"},
+        {{"--view", "years", "--year", "20x0"}, 2, "--year wants a year"},
+        {{"--view", "years", "--year", "0"}, 2, "--year wants a year"},
+        {{"--view", "stripes", "--year", "2000"}, 2, "--year is for --view years"},
+        {{"--year", "2000"}, 2, "--year is for --view years"},
+        {{"--view", "years", "--plain"}, 2, "--plain is for --view stripes"},
+        {{"--normal", "1971-2000"}, 2, "--normal is for --view stripes or years"},
+        {{"--view", "stripes", "--normal", "1971-2010"}, 2, "a normal period is 30 years"},
+        {{"--view", "stripes", "--normal", "1971"}, 2, "--normal wants FIRST-LAST"},
+        {{"--view", "stripes", "--from", "2000-01-01"}, 2, "--from and --to are for --view chart"},
+        {{"--view", "years", "--entry", kMonthly}, 2, "--view years shows one entry"},
+        {{"--view", "years", "--year", "1999"}, 1, "1999: the entry has no values in that year"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> arguments{db.path(), "--entry", kDaily, "--png", png};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Outcome run = Export(out, arguments);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(png)) << c.message;
+    }
+    const Outcome derived = Export(out, {db.path(), "--entry", std::string(kDaily) + "-|-MONTHLY", "--view",
+                                         "stripes", "--png", png});
+    EXPECT_EQ(derived.status, 1);
+    EXPECT_NE(derived.err.find("plain daily or monthly entries"), std::string::npos) << derived.err;
+}

@@ -3,6 +3,9 @@
 // The chart drawn into a file by the same drawing code as the window, at a size of its own:
 // PNG as pixels, SVG and PDF as vectors.
 
+#include "ChartDC.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +37,13 @@ struct ImageSize
     /// window's shape, laid out as a 96 dpi screen would show it.
     static ImageSize ForPaper(double widthCm = 16.0, double heightCm = 10.0, double dpi = 300.0);
 };
+
+/// What a view draws into a file: the same function that paints its window.
+using ImageDrawing = std::function<void(ChartDC&, const wxRect2DDouble&)>;
+
+/// Draws `drawing` into `path`, as WriteChartImage does a chart.
+bool WriteImage(const ImageDrawing& drawing, ImageFormat format, const ImageSize& size, const std::string& path,
+                std::string& error);
 
 /// Draws `chart` into `path` (through a temporary file, so that a failure leaves no partial
 /// file behind). False, with a line naming the file and the reason in `error`, on failure.

@@ -30,7 +30,7 @@ struct CairoDeleter
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
-void Draw(Chart& chart, cairo_surface_t* surface, double scale, double width, double height)
+void Draw(const ImageDrawing& drawing, cairo_surface_t* surface, double scale, double width, double height)
 {
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface));
     cairo_scale(cr.get(), scale, scale);
@@ -40,7 +40,7 @@ void Draw(Chart& chart, cairo_surface_t* surface, double scale, double width, do
         return;
     gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
     ChartDC dc{*gc, 1.0, ChartDC::FixedLabelFont()};
-    chart.Draw(dc, wxRect2DDouble(0, 0, width, height));
+    drawing(dc, wxRect2DDouble(0, 0, width, height));
 }
 
 } // namespace
@@ -94,6 +94,13 @@ ImageSize ImageSize::ForPaper(double widthCm, double heightCm, double dpi)
 bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, const std::string& path,
                      std::string& error)
 {
+    return WriteImage([&chart](ChartDC& dc, const wxRect2DDouble& rect) { chart.Draw(dc, rect); }, format, size, path,
+                      error);
+}
+
+bool WriteImage(const ImageDrawing& drawing, ImageFormat format, const ImageSize& size, const std::string& path,
+                std::string& error)
+{
     OutputFile file(path);
     if (!file.IsOk())
     {
@@ -108,7 +115,7 @@ bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, co
         const double scale = size.dpi / kScreenDpi;
         Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * scale)),
                                                    static_cast<int>(std::lround(height * scale))));
-        Draw(chart, surface.get(), scale, width, height);
+        Draw(drawing, surface.get(), scale, width, height);
         cairo_surface_flush(surface.get());
         status = cairo_surface_status(surface.get());
         if (status == CAIRO_STATUS_SUCCESS)
@@ -121,7 +128,7 @@ bool WriteChartImage(Chart& chart, ImageFormat format, const ImageSize& size, co
         Surface surface(format == ImageFormat::Svg
                             ? cairo_svg_surface_create_for_stream(AppendToFile, &file, width * scale, height * scale)
                             : cairo_pdf_surface_create_for_stream(AppendToFile, &file, width * scale, height * scale));
-        Draw(chart, surface.get(), scale, width, height);
+        Draw(drawing, surface.get(), scale, width, height);
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());
     }

@@ -7,6 +7,10 @@
 #include "JulianDay.h"
 #include "OutputFile.h"
 #include "StoredText.h"
+#include "StripesDrawing.h"
+#include "StripesSources.h"
+#include "ViewEntries.h"
+#include "YearsDrawing.h"
 #include "obFactory.h"
 #include "obSource.h"
 #include "obStation.h"
@@ -30,6 +34,7 @@ const char* const kVersion = "V1.1-04";
 const char* const kUsage =
     "Usage: tundravik-export DB.clo --entry KEY... [--from DATE] [--to DATE]\n"
     "                        (--csv FILE | --png FILE | --svg FILE | --pdf FILE) [--size WxH]\n"
+    "                        [--view chart|stripes|years] [--year YEAR]... [--normal FIRST-LAST] [--plain]\n"
     "       tundravik-export DB.clo --list [--long]\n"
     "\n"
     "Writes the chart (PNG, SVG, PDF) or the table (CSV) of the entries KEY of the climate\n"
@@ -48,6 +53,13 @@ const char* const kUsage =
     "  --svg FILE       the chart as SVG\n"
     "  --pdf FILE       the chart as PDF\n"
     "  --size WxH       the chart's size in pixels (default 960x600)\n"
+    "  --view VIEW      chart (the default), stripes (one stripe per year, coloured by the\n"
+    "                   annual mean against the normal) or years (every year of the first\n"
+    "                   entry on one January-December axis against the normal band)\n"
+    "  --year YEAR      years view: a year to highlight (may repeat; default the latest)\n"
+    "  --normal FIRST-LAST  stripes and years views: the 30-year normal period\n"
+    "                   (default 1971-2000 for stripes, 1991-2020 for years)\n"
+    "  --plain          stripes view: the stripes alone, without names, years and scale\n"
     "  --list           print the entry keys the database offers, one a line\n"
     "  --long           with --list: after a tab, the station's source, its id there, its\n"
     "                   country, place and licence\n"
@@ -64,8 +76,21 @@ enum class Output
     Pdf
 };
 
+/// The views a file can show. A new view adds its name here and its drawing and table in
+/// WriteView.
+enum class View
+{
+    Chart,
+    Stripes,
+    Years,
+};
+
 struct Options
 {
+    View view = View::Chart;
+    std::vector<int> years;
+    std::optional<int> normalFirst;
+    bool plain = false;
     std::string database;
     std::vector<std::string> entries;
     std::optional<std::string> from;
@@ -172,6 +197,40 @@ Options ParseArguments(const std::vector<std::string>& arguments)
             setOutput(Output::Svg, value(i));
         else if (argument == "--pdf")
             setOutput(Output::Pdf, value(i));
+        else if (argument == "--view")
+        {
+            const std::string& name = value(i);
+            if (name == "chart")
+                options.view = View::Chart;
+            else if (name == "stripes")
+                options.view = View::Stripes;
+            else if (name == "years")
+                options.view = View::Years;
+            else
+                throw UsageError{"--view is chart, stripes or years, not " + name};
+        }
+        else if (argument == "--year")
+        {
+            const std::string& text = value(i);
+            int year = 0;
+            char rest = 0;
+            if (std::sscanf(text.c_str(), "%d%c", &year, &rest) != 1 || year < 1 || year > 9999)
+                throw UsageError{"--year wants a year such as 2022, not " + text};
+            options.years.push_back(year);
+        }
+        else if (argument == "--normal")
+        {
+            const std::string& text = value(i);
+            int first = 0, last = 0;
+            char rest = 0;
+            if (std::sscanf(text.c_str(), "%d-%d%c", &first, &last, &rest) != 2 || first < 1 || last > 9999)
+                throw UsageError{"--normal wants FIRST-LAST, such as 1991-2020, not " + text};
+            if (last - first + 1 != DataSource::kNormalYears)
+                throw UsageError{"a normal period is 30 years, such as 1991-2020, not " + text};
+            options.normalFirst = first;
+        }
+        else if (argument == "--plain")
+            options.plain = true;
         else if (argument == "--size")
         {
             if (!ParseSize(value(i), options.size))
@@ -203,6 +262,16 @@ Options ParseArguments(const std::vector<std::string>& arguments)
         throw UsageError{"name the output file: --csv, --png, --svg or --pdf"};
     if (options.sizeGiven && options.output == Output::Csv)
         throw UsageError{"--size is for pictures, not for --csv"};
+    if (!options.years.empty() && options.view != View::Years)
+        throw UsageError{"--year is for --view years"};
+    if (options.plain && options.view != View::Stripes)
+        throw UsageError{"--plain is for --view stripes"};
+    if (options.normalFirst && options.view == View::Chart)
+        throw UsageError{"--normal is for --view stripes or years"};
+    if ((options.from || options.to) && options.view != View::Chart)
+        throw UsageError{"--from and --to are for --view chart; the other views show every year"};
+    if (options.view == View::Years && options.entries.size() > 1)
+        throw UsageError{"--view years shows one entry; give one --entry KEY"};
     int year, month, day;
     for (const std::optional<std::string>& date : {options.from, options.to})
         if (date && !ParseDate(*date, year, month, day))
@@ -303,6 +372,63 @@ bool OpenDatabase(const std::string& path, std::ostream& err)
     return true;
 }
 
+ImageFormat FormatOf(Output output)
+{
+    return output == Output::Png ? ImageFormat::Png : output == Output::Svg ? ImageFormat::Svg : ImageFormat::Pdf;
+}
+
+bool WriteChart(const Options& options, const std::vector<const obTimeSeries*>& series, const ChartSettings& settings,
+                std::string& error, std::ostream& err)
+{
+    if (options.output == Output::Csv)
+        return WriteWholeFile(options.outputPath,
+                              CsvTable(series, DateWindow{settings.dateLow, settings.dateHigh}), error);
+    std::unique_ptr<Chart> chart = BuildChart(series, settings, HiddenKeys(), ValueWindow());
+    if (!chart)
+    {
+        err << kProgram << ": nothing to draw\n";
+        return false;
+    }
+    return WriteChartImage(*chart, FormatOf(*options.output), options.size, options.outputPath, error);
+}
+
+/// The stripes or years view of the registry's plain entries, as a picture or a table.
+bool WriteView(const Options& options, std::string& error, std::ostream& err)
+{
+    const std::vector<ViewEntry> entries = PlainEntries(DataSources::Get());
+    if (entries.empty())
+    {
+        err << kProgram << ": the stripes and years views show plain daily or monthly entries, "
+            << "without a summary or running average\n";
+        return false;
+    }
+    if (options.view == View::Stripes)
+    {
+        const StripesModel model = MakeStripes(entries, options.normalFirst.value_or(kStripeDefaultNormal));
+        if (options.output == Output::Csv)
+            return WriteWholeFile(options.outputPath, StripesTable(model), error);
+        const bool plain = options.plain;
+        return WriteImage([&](ChartDC& dc, const wxRect2DDouble& rect) { DrawStripes(dc, rect, model, plain); },
+                          FormatOf(*options.output), options.size, options.outputPath, error);
+    }
+    YearsOptions yearsOptions;
+    yearsOptions.normalFirst = options.normalFirst.value_or(kYearsDefaultNormal);
+    const ViewEntry& entry = entries.front();
+    const YearsModel model = MakeYears(entry.name, *entry.series, entry.daily, yearsOptions);
+    for (int year : options.years)
+        if (model.Line(year) == nullptr)
+        {
+            err << kProgram << ": " << year << ": the entry has no values in that year\n";
+            return false;
+        }
+    if (options.output == Output::Csv)
+        return WriteWholeFile(options.outputPath, YearsTable(model), error);
+    YearsLook look;
+    look.highlighted = options.years;
+    return WriteImage([&](ChartDC& dc, const wxRect2DDouble& rect) { DrawYears(dc, rect, model, look); },
+                      FormatOf(*options.output), options.size, options.outputPath, error);
+}
+
 int Export(const Options& options, std::ostream& err)
 {
     if (!OpenDatabase(options.database, err))
@@ -382,24 +508,10 @@ int Export(const Options& options, std::ostream& err)
     }
 
     std::string error;
-    bool written = false;
-    if (options.output == Output::Csv)
-    {
-        written = WriteWholeFile(options.outputPath, CsvTable(series, window), error);
-    }
-    else
-    {
-        std::unique_ptr<Chart> chart = BuildChart(series, settings, HiddenKeys(), ValueWindow());
-        if (!chart)
-        {
-            err << kProgram << ": nothing to draw\n";
-            return 1;
-        }
-        const ImageFormat format = options.output == Output::Png   ? ImageFormat::Png
-                                   : options.output == Output::Svg ? ImageFormat::Svg
-                                                                   : ImageFormat::Pdf;
-        written = WriteChartImage(*chart, format, options.size, options.outputPath, error);
-    }
+    const bool written = options.view == View::Chart ? WriteChart(options, series, settings, error, err)
+                                                     : WriteView(options, error, err);
+    if (!written && error.empty())
+        return 1;
     if (!written)
     {
         err << kProgram << ": " << error << "\n";

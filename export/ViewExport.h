@@ -25,3 +25,11 @@ bool ExportTableFile(const wxChartPanelGraph& view, const std::string& path, std
 void AskAndExportChart(wxWindow* parent, wxChartPanelGraph& view);
 /// Asks for a file and exports the table; tells the user when that failed.
 void AskAndExportTable(wxWindow* parent, const wxChartPanelGraph& view);
+
+/// Draws `drawing` (a view's picture) into `path`, PNG, SVG or PDF by its extension.
+bool ExportDrawingFile(const ImageDrawing& drawing, const std::string& path, const ImageSize& size,
+                       std::string& error);
+/// Asks for a file and a size and exports a view's picture shown at `onScreen`.
+void AskAndExportDrawing(wxWindow* parent, const ImageDrawing& drawing, const ImageSize& onScreen);
+/// Asks for a file and writes a view's table (comma-separated) to it.
+void AskAndExportText(wxWindow* parent, const std::string& table);

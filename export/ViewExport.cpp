@@ -146,3 +146,36 @@ void AskAndExportTable(wxWindow* parent, const wxChartPanelGraph& view)
     else
         ConfirmWritten(parent, path);
 }
+
+bool ExportDrawingFile(const ImageDrawing& drawing, const std::string& path, const ImageSize& size,
+                       std::string& error)
+{
+    const std::optional<ImageFormat> format = ImageFormatOfPath(path);
+    if (!format)
+    {
+        error = "cannot write " + path + ": give it the ending .png, .svg or .pdf";
+        return false;
+    }
+    return WriteImage(drawing, *format, size, path, error);
+}
+
+void AskAndExportDrawing(wxWindow* parent, const ImageDrawing& drawing, const ImageSize& onScreen)
+{
+    const std::string path = AskPath(parent, _("Export Chart"), kChartWildcard, kChartExtensions);
+    if (path.empty())
+        return;
+    std::string error;
+    if (!ExportDrawingFile(drawing, path, onScreen, error))
+        ShowFailure(error, path);
+}
+
+void AskAndExportText(wxWindow* parent, const std::string& table)
+{
+    const char* const extensions[] = {".csv"};
+    const std::string path = AskPath(parent, _("Export Table"), "Comma-separated values (*.csv)|*.csv", extensions);
+    if (path.empty())
+        return;
+    std::string error;
+    if (!WriteWholeFile(path, table, error))
+        ShowFailure(error, path);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// A window that shows a picture drawn by a function, the same function a file is drawn with,
+// and tells where the mouse is so that a view can name what lies under it.
+
+#include "ChartDC.h"
+
+#include <functional>
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+class wxPicturePanel : public wxWindow
+{
+public:
+    using Drawing = std::function<void(ChartDC&, const wxRect2DDouble&)>;
+    using Pointer = std::function<void(const wxPoint&)>;
+
+    wxPicturePanel(wxWindow* parent, wxWindowID id, const wxString& name);
+
+    /// What the window shows; painted again at once.
+    void SetDrawing(Drawing drawing);
+    /// Called with the mouse position when the mouse moves over the window.
+    void SetPointer(Pointer pointer) { pointer_ = std::move(pointer); }
+    bool HasDrawing() const { return static_cast<bool>(drawing_); }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMotion(wxMouseEvent& event);
+
+    Drawing drawing_;
+    wxBitmap buffer_; ///< the picture as last drawn; invalid until drawn again
+    Pointer pointer_;
+};
