@@ -372,6 +372,25 @@ std::vector<std::string> RecentValues(const std::vector<wxString>& paths)
     return values;
 }
 
+/// `lines` without any copy of the section under `header`; that section's lines that are not
+/// UTF-8, which could not be read, go to `unread` when it is given.
+std::vector<std::string> WithoutSection(const std::vector<std::string>& lines, const std::string& header,
+                                        std::vector<std::string>* unread)
+{
+    std::vector<std::string> kept;
+    bool inside = false;
+    for (const std::string& line : lines)
+    {
+        if (IsHeader(line))
+            inside = Trimmed(line) == header;
+        if (!inside)
+            kept.push_back(line);
+        else if (unread != nullptr && !line.empty() && wxString::FromUTF8(line.data(), line.size()).empty())
+            unread->push_back(line);
+    }
+    return kept;
+}
+
 } // namespace
 
 namespace UserConfig
@@ -440,18 +459,8 @@ bool KeepWorkspace(const std::string& path, const std::string& databasePath, con
             // The database's old section goes (every copy of it), the new one comes at the end.
             // Lines of the old one that are not UTF-8 could not be read: they stay as they are,
             // and the new entries take the numbers they leave free.
-            std::vector<std::string> kept;
             std::vector<std::string> unread;
-            bool inside = false;
-            for (const std::string& line : lines)
-            {
-                if (IsHeader(line))
-                    inside = Trimmed(line) == header;
-                if (!inside)
-                    kept.push_back(line);
-                else if (!line.empty() && wxString::FromUTF8(line.data(), line.size()).empty())
-                    unread.push_back(line);
-            }
+            std::vector<std::string> kept = WithoutSection(lines, header, &unread);
             const std::vector<std::string> ours = Renumbered(section, unread);
             kept.insert(kept.end(), ours.begin(), ours.end());
             kept.insert(kept.end(), unread.begin(), unread.end());
@@ -539,15 +548,7 @@ bool KeepGroup(const std::string& path, wxConfigBase& config, const wxString& gr
         path,
         [&](std::vector<std::string>& lines)
         {
-            std::vector<std::string> kept;
-            bool inside = false;
-            for (const std::string& line : lines)
-            {
-                if (IsHeader(line))
-                    inside = Trimmed(line) == header;
-                if (!inside)
-                    kept.push_back(line);
-            }
+            std::vector<std::string> kept = WithoutSection(lines, header, nullptr);
             kept.insert(kept.end(), section.begin(), section.end());
             lines = kept;
         },
