@@ -63,12 +63,23 @@ protected:
         test::PumpEvents();
     }
 
+    /// Lets the window manager and GTK finish a resize or a fold: under load they may take
+    /// several rounds, so this waits (up to two seconds) until the chart's plot stops changing.
     void Settle()
     {
-        frame->Layout();
-        test::PumpEvents();
-        wxMilliSleep(100);
-        test::PumpEvents();
+        double last = -1;
+        for (int round = 0; round < 20; ++round)
+        {
+            frame->Layout();
+            test::PumpEvents();
+            wxMilliSleep(100);
+            test::PumpEvents();
+            const wxChartPanelGraph* view = frame->GetGraphPanel()->chartView;
+            const double now = view->GetChart() ? view->GetChart()->GetPlot().GetDataArea().m_height : 0;
+            if (round > 0 && now == last)
+                return;
+            last = now;
+        }
     }
 
     /// With TUNDRAVIK_VIEWS_SHOTS set to a folder and TUNDRAVIK_VIEWS_SCREEN to the display's screen
