@@ -6,7 +6,6 @@
 #include "wxPicturePanel.h"
 
 #include <wx/checkbox.h>
-#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -81,22 +80,20 @@ wxString wxPanelStripes::Readout() const
 
 void wxPanelStripes::PointAt(const wxPoint& point)
 {
-    wxClientDC client(picture_);
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(client));
-    if (!gc)
-        return;
-    ChartDC dc{*gc, picture_->FromDIP(wxSize(1000, 1000)).x / 1000.0};
-    const wxSize size = picture_->GetClientSize();
-    const StripesLayout layout = LayOutStripes(dc, wxRect2DDouble(0, 0, size.x, size.y), model_, Plain());
-    const std::optional<StripeHit> hit = HitStripe(layout, model_, point.x, point.y);
-    wxString text;
-    if (hit)
-    {
-        text = wxString::FromUTF8(StripeReadout(model_, *hit));
-        if (model_.bands.size() > 1)
-            text = wxString::FromUTF8(model_.bands[hit->band].name) + ": " + text;
-    }
-    readout_->SetLabel(text);
+    picture_->Measure(
+        [&](ChartDC& dc, const wxRect2DDouble& area)
+        {
+            const StripesLayout layout = LayOutStripes(dc, area, model_, Plain());
+            const std::optional<StripeHit> hit = HitStripe(layout, model_, point.x, point.y);
+            wxString text;
+            if (hit)
+            {
+                text = wxString::FromUTF8(StripeReadout(model_, *hit));
+                if (model_.bands.size() > 1)
+                    text = wxString::FromUTF8(model_.bands[hit->band].name) + ": " + text;
+            }
+            readout_->SetLabel(text);
+        });
 }
 
 void wxPanelStripes::OnPaint(wxPaintEvent& event)

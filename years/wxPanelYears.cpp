@@ -7,7 +7,6 @@
 #include <sstream>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -147,14 +146,12 @@ wxString wxPanelYears::Readout() const
 
 void wxPanelYears::PointAt(const wxPoint& point)
 {
-    wxClientDC client(picture_);
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(client));
-    if (!gc)
-        return;
-    ChartDC dc{*gc, picture_->FromDIP(wxSize(1000, 1000)).x / 1000.0};
-    const wxSize size = picture_->GetClientSize();
-    const YearsLayout layout = LayOutYears(dc, wxRect2DDouble(0, 0, size.x, size.y), model_, look_);
-    readout_->SetLabel(wxString::FromUTF8(YearsReadout(layout, model_, point.x, point.y)));
+    picture_->Measure(
+        [&](ChartDC& dc, const wxRect2DDouble& area)
+        {
+            const YearsLayout layout = LayOutYears(dc, area, model_, look_);
+            readout_->SetLabel(wxString::FromUTF8(YearsReadout(layout, model_, point.x, point.y)));
+        });
 }
 
 void wxPanelYears::OnPaint(wxPaintEvent& event)

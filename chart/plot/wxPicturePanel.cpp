@@ -13,6 +13,17 @@ wxPicturePanel::wxPicturePanel(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_MOTION, &wxPicturePanel::OnMotion, this);
 }
 
+void wxPicturePanel::Measure(const Drawing& measure)
+{
+    wxClientDC client(this);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(client));
+    if (!gc)
+        return;
+    ChartDC dc{*gc, FromDIP(wxSize(1000, 1000)).x / 1000.0};
+    const wxSize size = GetClientSize();
+    measure(dc, wxRect2DDouble(0, 0, size.x, size.y));
+}
+
 void wxPicturePanel::SetDrawing(Drawing drawing)
 {
     drawing_ = std::move(drawing);
