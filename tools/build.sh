@@ -19,5 +19,10 @@ case "${1:-}" in
     options+=(-DTUNDRAVIK_FUZZ=ON -DTUNDRAVIK_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++)
     ;;
 esac
+# Files compiled with a precompiled header (cmake/Precompiled.cmake) are cached only when ccache
+# leaves the header's checks to the compiler.
+if [[ "${CMAKE_CXX_COMPILER_LAUNCHER:-}" == *ccache* ]]; then
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
+fi
 cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" "$@"
