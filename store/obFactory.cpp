@@ -181,6 +181,20 @@ sqlDatabase* obFactory::open(const std::string& file_name)
                           "together with its -journal file to a place that can be written, and open the copy.";
         return nullptr;
     }
+    return accept();
+}
+
+sqlDatabase* obFactory::open(std::unique_ptr<sqlDatabase> connection)
+{
+    close();
+    open_error_.clear();
+    foreign_ = false;
+    database_ = std::move(connection);
+    return database_ ? accept() : nullptr;
+}
+
+sqlDatabase* obFactory::accept()
+{
     // Writes into a table of the same name but other columns would all be refused, and an
     // import would store nothing without a word.
     const std::string mismatch = FirstMisfit(*database_);
