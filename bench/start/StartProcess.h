@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -72,12 +74,21 @@ inline double MsToFirstPaint(const std::string& hook, const std::string& home, c
     close(out[1]);
     std::string said;
     char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+    // A program that never paints (a message box waiting for a click) is ended after a minute.
+    pollfd ready{out[0], POLLIN, 0};
+    while (spawned == 0 && poll(&ready, 1, 60000) > 0)
+    {
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
         said.append(buffer, static_cast<size_t>(got));
+    }
     close(out[0]);
     if (spawned != 0)
         return -1;
     int status = 0;
+    if (said.find("first-paint ") == std::string::npos)
+        kill(child, SIGKILL);
     waitpid(child, &status, 0);
     const std::string::size_type at = said.find("first-paint ");
     if (at == std::string::npos)
