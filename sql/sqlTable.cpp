@@ -70,15 +70,16 @@ sqlTable::~sqlTable() = default;
 
 void sqlTable::load_columns() const
 {
-    columns_read_ = true;
     columns_.clear();
     // Only the result columns of the compiled statement are looked at; it is never stepped.
     sqlPrepared query(database_, "SELECT * FROM " + sql_identifier(name_) + " LIMIT 1;", sqlPrepared::ONCE);
     sqlite3_stmt* statement = query.get();
     if (statement == nullptr)
     {
+        // Asked again next time: a lock held elsewhere for a moment must not leave it without any.
         return;
     }
+    columns_read_ = true;
     int key = 0;
     const int count = sqlite3_column_count(statement);
     for (int i = 0; i < count; ++i)
