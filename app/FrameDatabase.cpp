@@ -7,6 +7,7 @@
 #include "wxChartPanelGraph.h"
 #include "wxPanelGraph.h"
 #include "obFactory.h"
+#include "sqlDatabase.h"
 
 #include <cstdio>
 #include <wx/filename.h>
@@ -112,7 +113,8 @@ void TundravikFrame::OpenDatabase(const std::string& path)
                 }
                 // Looked at before the store lets go of the current database: a file that
                 // will not open leaves that one open and on screen.
-                const std::string problem = OpenProblem(path);
+                std::unique_ptr<sqlDatabase> connection;
+                const std::string problem = OpenProblem(path, &connection);
                 if (!problem.empty())
                 {
                     ShowMessage("Could not open database (" + problem + ")", path);
@@ -120,7 +122,8 @@ void TundravikFrame::OpenDatabase(const std::string& path)
                     return;
                 }
                 KeepWorkspace();
-                if (obFactory::instance().open(path) == nullptr)
+                // The connection that looked the file over becomes the store's.
+                if (obFactory::instance().open(std::move(connection)) == nullptr)
                 {
                     ShowMessage(CouldNotOpenText(), path);
                     RemoveFromHistory(path);

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string OpenProblem(const std::string& path)
+std::string OpenProblem(const std::string& path, std::unique_ptr<sqlDatabase>* connection)
 {
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
@@ -19,11 +19,13 @@ std::string OpenProblem(const std::string& path)
     if (access(path.c_str(), R_OK) != 0)
         return errno == EACCES ? "permission denied" : std::strerror(errno);
     // A second connection of its own: the open database is not touched whatever this finds.
-    const std::unique_ptr<sqlDatabase> probe = sqlDatabase::open(path, obFactory::busy_timeout_ms);
+    std::unique_ptr<sqlDatabase> probe = sqlDatabase::open(path, obFactory::busy_timeout_ms);
     if (!probe)
         return "the file is not a database";
     const std::string misfit = obFactory::misfit(*probe);
     if (!misfit.empty())
         return "it is not a climate observations database: " + misfit;
+    if (connection != nullptr)
+        *connection = std::move(probe);
     return std::string();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The lean importer of daily reports: nothing between expat and SQLite's C API, the way a
-// careful engineer would write one without this program's code: a streaming parser, one
-// prepared INSERT per table, one transaction per station, its own day numbers from mktime.
+// The lean importer of daily and monthly reports: nothing between expat and SQLite's C API,
+// the way a careful engineer would write one without this program's code: a streaming parser,
+// one prepared INSERT per table, one transaction per station, its own day numbers from mktime
+// (a month's at its middle).
 
 #include "BenchFile.h"
 
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace bench
 {
@@ -106,6 +108,30 @@ private:
         return std::trunc(jd * 1000.0) / 1000.0;
     }
 
+    // Local time at the middle of the month "MM.YYYY", memoised as the days are.
+    double MonthMiddle(const char* month)
+    {
+        key_.assign(month);
+        const auto known = days_.find(key_);
+        if (known != days_.end())
+            return known->second;
+        static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        std::tm local{};
+        local.tm_mon = std::atoi(month) - 1;
+        local.tm_year = std::atoi(month + 3) - 1900;
+        const int year = local.tm_year + 1900;
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        const int length =
+            local.tm_mon >= 0 && local.tm_mon < 12 ? lengths[local.tm_mon] + (local.tm_mon == 1 && leap) : 30;
+        local.tm_mday = length / 2;
+        local.tm_hour = length % 2 == 1 ? 12 : 0;
+        local.tm_isdst = -1;
+        const double jd = static_cast<double>(std::mktime(&local)) / 86400.0 + 2440587.5;
+        return days_.emplace(key_, std::trunc(jd * 1000.0) / 1000.0).first->second;
+    }
+
+    bool Values() const { return table_ == "DAILY_VALUES" || table_ == "MONTHLY_VALUES"; }
+
     double DayNumberOf(const char* date)
     {
         if (!memo_)
@@ -123,27 +149,43 @@ private:
         text_.clear();
         if (depth_ == 2 && std::strcmp(name, "table") == 0)
             table_ = Attribute(attributes, "name");
-        else if (depth_ == 3 && (table_ == "STATIONS" || table_ == "DAILY_VALUES"))
+        else if (depth_ == 3 && (table_ == "STATIONS" || Values()))
         {
             stno_ = std::atoi(Attribute(attributes, "id"));
             Exec(db_, "BEGIN");
-            if (table_ == "DAILY_VALUES")
+            if (Values())
             {
-                const std::string table = "obTempDay_" + std::to_string(stno_);
-                Exec(db_,
-                     "CREATE TABLE " + table + " (JD REAL, TAM REAL, TAN REAL, TAX REAL, PRIMARY KEY (JD));");
+                const bool monthly = table_ == "MONTHLY_VALUES";
+                const std::string table = (monthly ? "obTempMon_" : "obTempDay_") + std::to_string(stno_);
+                codes_ = monthly ? kMonthlyCodes : kDailyCodes;
+                std::string columns = "JD REAL", marks = "?";
+                for (const char* code : codes_)
+                {
+                    columns += std::string(", ") + code + " REAL";
+                    marks += ", ?";
+                }
+                Exec(db_, "CREATE TABLE " + table + " (" + columns + ", PRIMARY KEY (JD));");
                 sqlite3_finalize(day_);
-                sqlite3_prepare_v2(db_, ("INSERT INTO " + table + " VALUES (?, ?, ?, ?);").c_str(), -1, &day_,
-                                   nullptr);
+                sqlite3_prepare_v2(db_, ("INSERT INTO " + table + " VALUES (" + marks + ");").c_str(), -1,
+                                   &day_, nullptr);
             }
             else
                 fields_.clear();
         }
-        else if (depth_ == 4 && table_ == "DAILY_VALUES")
+        else if (depth_ == 4 && Values())
         {
-            const char* date = Attribute(attributes, "Date");
-            valid_ = std::strlen(date) >= 10;
-            jd_ = valid_ ? DayNumberOf(date) : 0;
+            if (table_ == "MONTHLY_VALUES")
+            {
+                const char* month = Attribute(attributes, "Month");
+                valid_ = std::strlen(month) >= 7;
+                jd_ = valid_ ? MonthMiddle(month) : 0;
+            }
+            else
+            {
+                const char* date = Attribute(attributes, "Date");
+                valid_ = std::strlen(date) >= 10;
+                jd_ = valid_ ? DayNumberOf(date) : 0;
+            }
             std::fill(std::begin(values_), std::end(values_), -9999.0);
             empty_ = true;
         }
@@ -151,15 +193,15 @@ private:
 
     void OnEnd(const char* name)
     {
-        if (depth_ == 5 && table_ == "DAILY_VALUES")
+        if (depth_ == 5 && Values())
             Cell(name);
         else if (depth_ == 4 && table_ == "STATIONS")
             fields_[name] = text_;
-        else if (depth_ == 4 && table_ == "DAILY_VALUES" && valid_ && !empty_)
+        else if (depth_ == 4 && Values() && valid_ && !empty_)
             InsertDay();
         else if (depth_ == 3 && table_ == "STATIONS")
             InsertStation();
-        if (depth_ == 3 && (table_ == "STATIONS" || table_ == "DAILY_VALUES"))
+        if (depth_ == 3 && (table_ == "STATIONS" || Values()))
             Exec(db_, "COMMIT");
         --depth_;
         text_.clear();
@@ -167,10 +209,9 @@ private:
 
     void Cell(const char* name)
     {
-        static const char* const codes[] = {"TAM", "TAN", "TAX"};
-        for (int i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < codes_.size(); ++i)
         {
-            if (std::strcmp(name, codes[i]) != 0 || text_ == "NaN")
+            if (std::strcmp(name, codes_[i]) != 0 || text_ == "NaN")
                 continue;
             std::replace(text_.begin(), text_.end(), ',', '.');
             char* end = nullptr;
@@ -186,8 +227,8 @@ private:
     void InsertDay()
     {
         sqlite3_bind_double(day_, 1, jd_);
-        for (int i = 0; i < 3; ++i)
-            sqlite3_bind_double(day_, i + 2, values_[i]);
+        for (std::size_t i = 0; i < codes_.size(); ++i)
+            sqlite3_bind_double(day_, static_cast<int>(i) + 2, values_[i]);
         sqlite3_step(day_);
         sqlite3_reset(day_);
     }
@@ -220,7 +261,11 @@ private:
     std::string key_;
     bool valid_ = false;
     double jd_ = 0;
-    double values_[3] = {};
+    double values_[6] = {};
+    std::vector<const char*> codes_;
+    inline static const std::vector<const char*> kDailyCodes = {"TAM", "TAN", "TAX"};
+    inline static const std::vector<const char*> kMonthlyCodes = {"TAM",  "TAMA", "TAN",
+                                                                  "TANM", "TAX",  "TAXM"};
     bool empty_ = true;
 };
 

@@ -121,6 +121,7 @@ private:
         if (!same)
         {
             base_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height)));
+            page_->UseBaseMap();
             cairo_t* image = cairo_create(base_.get());
             cairo_scale(image, scale, scale);
             DrawBase(image, page_->scene_, viewport);
@@ -285,7 +286,6 @@ private:
 MapPage::MapPage(wxWindow* parent, wxWindowID id, Hooks hooks) : hooks_(std::move(hooks))
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL_MAP");
-    scene_.SetBaseMap(SharedBaseMap());
 
     auto* strip = new wxBoxSizer(wxHORIZONTAL);
     strip->Add(new wxStaticText(this, wxID_ANY, _("Colour by:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
@@ -326,6 +326,14 @@ MapPage::MapPage(wxWindow* parent, wxWindowID id, Hooks hooks) : hooks_(std::mov
     DataSources::Get().AddListener(this);
     Bind(wxEVT_PAINT, &MapPage::OnRegistryChanged, this);
     Reload();
+}
+
+void MapPage::UseBaseMap()
+{
+    if (hasBaseMap_)
+        return;
+    scene_.SetBaseMap(SharedBaseMap());
+    hasBaseMap_ = true;
 }
 
 void MapPage::ShowAll()
@@ -502,7 +510,12 @@ bool MapPage::ExportTo(const std::string& path, std::string& error) const
         error = path + ": name a .png, .svg or .pdf file";
         return false;
     }
-    return WriteMapImage(scene_, viewport_, format, path, error);
+    if (hasBaseMap_)
+        return WriteMapImage(scene_, viewport_, format, path, error);
+    // Written before the page was ever drawn.
+    MapScene scene = scene_;
+    scene.SetBaseMap(SharedBaseMap());
+    return WriteMapImage(scene, viewport_, format, path, error);
 }
 
 void MapPage::AskAndExport(wxWindow* parent)

@@ -68,6 +68,9 @@ private:
     class MapCanvas;
 
     void ApplyChosenColouring();
+    /// Puts the base map into the scene the first time it is drawn or written: reading and
+    /// projecting it is left out of the program's start.
+    void UseBaseMap();
     /// The line under the map: stations without position and how many are selected.
     void UpdateNote();
     void SelectionChanged();
@@ -76,6 +79,7 @@ private:
 
     Hooks hooks_;
     MapScene scene_;
+    bool hasBaseMap_ = false;
     MapViewport viewport_;
     /// The whole map is shown, and stays so when the window's size changes.
     bool showingAll_ = true;

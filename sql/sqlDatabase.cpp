@@ -126,6 +126,8 @@ int sqlDatabase::refresh_tables()
     {
         table = present.count(table->first) != 0 ? std::next(table) : tables_.erase(table);
     }
+    // A new or redefined table reads its definitions when first used: opening a file of a
+    // thousand tables reads none of them.
     for (const auto& [name, sql] : present)
     {
         auto& known = tables_[name];
@@ -142,6 +144,43 @@ int sqlDatabase::refresh_tables()
     }
     schema_version_ = version;
     return SQLITE_OK;
+}
+
+bool sqlDatabase::read_columns(std::map<std::string, sqlRow>& columns)
+{
+    columns.clear();
+    sqlPrepared query(this,
+                      "SELECT m.name, c.name, c.type, c.pk FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+                      "WHERE m.type = 'table' ORDER BY m.name, c.cid;",
+                      sqlPrepared::ONCE);
+    if (query.get() == nullptr)
+    {
+        return false;
+    }
+    sqlite3_stmt* statement = query.get();
+    std::string table;
+    sqlRow* definition = nullptr;
+    int key = 0;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (definition == nullptr || table != (name != nullptr ? name : ""))
+        {
+            table = name != nullptr ? name : "";
+            definition = &columns[table];
+            key = 0;
+        }
+        add_table_column(*definition, reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)),
+                         sqlite3_column_int(statement, 3) != 0, key);
+    }
+    if (result != SQLITE_DONE)
+    {
+        columns.clear();
+        return false;
+    }
+    return true;
 }
 
 void sqlDatabase::forget_missing_tables()

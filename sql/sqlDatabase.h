@@ -39,6 +39,10 @@ public:
     /// Drops the table in the file and, only if that worked, forgets its object.
     void drop_table(const std::string& name);
     const Tables& tables() const { return tables_; }
+    /// The column definitions of every table of the file as it holds them now, read with one
+    /// query, as sqlTable::columns gives them. False, with `columns` empty, when that query
+    /// fails (a table of a module this connection lacks): then read them table by table.
+    bool read_columns(std::map<std::string, sqlRow>& columns);
     /// Forgets the registered tables the file does not hold (any more): a ROLLBACK undoes the
     /// CREATE TABLE of a table registered in its transaction.
     void forget_missing_tables();

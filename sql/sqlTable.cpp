@@ -13,7 +13,7 @@
 namespace
 {
 
-int type_code(const char* declared)
+sqlType type_code(const char* declared)
 {
     if (declared == nullptr)
     {
@@ -41,14 +41,34 @@ int type_code(const char* declared)
 
 } // namespace
 
+void add_table_column(sqlRow& columns, const char* name, const char* declared, bool primary_key, int& key)
+{
+    // The first key column is marked 1, any further one 2.
+    int flag = 0;
+    if (primary_key)
+    {
+        flag = key == 0 ? 1 : 2;
+        key = flag;
+    }
+    columns.add_column(sqlColumn(name != nullptr ? name : "", type_code(declared), flag));
+}
+
 sqlTable::sqlTable(sqlDatabase* database, const std::string& name) : database_(database), name_(name)
 {
-    load_columns();
+}
+
+const sqlRow& sqlTable::columns() const
+{
+    if (!columns_read_)
+    {
+        load_columns();
+    }
+    return columns_;
 }
 
 sqlTable::~sqlTable() = default;
 
-void sqlTable::load_columns()
+void sqlTable::load_columns() const
 {
     columns_.clear();
     // Only the result columns of the compiled statement are looked at; it is never stepped.
@@ -56,8 +76,10 @@ void sqlTable::load_columns()
     sqlite3_stmt* statement = query.get();
     if (statement == nullptr)
     {
+        // Asked again next time: a lock held elsewhere for a moment must not leave it without any.
         return;
     }
+    columns_read_ = true;
     int key = 0;
     const int count = sqlite3_column_count(statement);
     for (int i = 0; i < count; ++i)
@@ -67,13 +89,7 @@ void sqlTable::load_columns()
         int primary_key = 0;
         sqlite3_table_column_metadata(database_->handle(), "main", name_.c_str(), name, &declared, nullptr,
                                       nullptr, &primary_key, nullptr);
-        int flag = 0;
-        if (primary_key != 0)
-        {
-            flag = key == 0 ? 1 : 2;
-            key = flag;
-        }
-        columns_.add_column(sqlColumn(name, static_cast<sqlType>(type_code(declared)), flag));
+        add_table_column(columns_, name, declared, primary_key != 0, key);
     }
 }
 
@@ -102,7 +118,7 @@ const sqlTable::InsertShape& sqlTable::insert_shape(const sqlRow& row)
             shape.columns.emplace_back(name, column.type());
         }
         // The fit depends on names and types alone, and the table's columns never change.
-        shape.fits = columns_.fits(row);
+        shape.fits = columns().fits(row);
         shape.sql = row.insert_sql(sqlRef(this));
         shape.known = true;
     }
@@ -131,7 +147,7 @@ sqlRef sqlTable::insert_row(const sqlRow& row)
 
 bool sqlTable::update_row(const sqlRef& ref, const sqlRow& row)
 {
-    if (!columns_.fits(row))
+    if (!columns().fits(row))
     {
         database_->set_last_result(SQLITE_MISMATCH);
         return false;

@@ -11,8 +11,12 @@
 class sqlDatabase;
 class sqlRowReader;
 
-/// One table of the file: its column definitions, read from the file at construction, and
-/// the row operations on it. Owned by its sqlDatabase.
+/// Adds one column of a table's definition to `columns`: its name, the type code of its
+/// declared type and its key flag; `key` carries the flag given last over a table's columns.
+void add_table_column(sqlRow& columns, const char* name, const char* declared, bool primary_key, int& key);
+
+/// One table of the file: its column definitions, read from the file when first asked for,
+/// and the row operations on it. Owned by its sqlDatabase.
 class sqlTable
 {
 public:
@@ -24,9 +28,9 @@ public:
     sqlDatabase* database() const { return database_; }
     std::string name() const { return name_; }
     /// The column definitions (names, type codes, key flags) as read from the file.
-    const sqlRow& columns() const { return columns_; }
-    sqlRow::Columns::const_iterator begin() const { return columns_.begin(); }
-    sqlRow::Columns::const_iterator end() const { return columns_.end(); }
+    const sqlRow& columns() const;
+    sqlRow::Columns::const_iterator begin() const { return columns().begin(); }
+    sqlRow::Columns::const_iterator end() const { return columns().end(); }
 
     /// The new row, or an empty reference when the row does not fit or the insert failed.
     sqlRef insert_row(const sqlRow& row);
@@ -51,7 +55,7 @@ private:
         std::string sql;
     };
 
-    void load_columns();
+    void load_columns() const;
     /// The shape of `row`, worked out again only when it differs from the last row inserted.
     const InsertShape& insert_shape(const sqlRow& row);
     /// The reader kept for rows of the shape of `row`; null when the table already keeps as
@@ -60,7 +64,9 @@ private:
 
     sqlDatabase* database_;
     std::string name_;
-    sqlRow columns_;
+    // Read on first use: opening a file of a thousand tables reads none of them.
+    mutable sqlRow columns_;
+    mutable bool columns_read_ = false;
     // One per row shape read from this table: the stored classes each read with one shape.
     std::vector<std::unique_ptr<sqlRowReader>> readers_;
     // An import inserts row after row of one shape.

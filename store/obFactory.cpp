@@ -17,6 +17,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -56,21 +57,22 @@ const sqlRow* Definition(const std::string& name)
     return nullptr;
 }
 
-std::vector<std::string> TableNames(sqlDatabase& database)
+// The tables of the file in name order, each with the CREATE text it was made with.
+std::vector<std::pair<std::string, std::string>> TableTexts(sqlDatabase& database)
 {
-    std::vector<std::string> names;
-    const sqlPrepared query(&database, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;",
+    std::vector<std::pair<std::string, std::string>> tables;
+    const sqlPrepared query(&database, "SELECT name, sql FROM sqlite_master WHERE type='table' ORDER BY name;",
                             sqlPrepared::ONCE);
     while (query.get() != nullptr && sqlite3_step(query.get()) == SQLITE_ROW)
     {
         const unsigned char* name = sqlite3_column_text(query.get(), 0);
-        names.emplace_back(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+        const unsigned char* sql = sqlite3_column_text(query.get(), 1);
+        tables.emplace_back(name != nullptr ? reinterpret_cast<const char*>(name) : "",
+                            sql != nullptr ? reinterpret_cast<const char*>(sql) : "");
     }
-    return names;
+    return tables;
 }
 
-// The first table of `names` that is ours but lacks one of our columns, as a text; empty when
-// every one fits. `columns_of` gives a table's columns.
 // Our tables are named after the record classes: "ob" and a capital letter. SQLite's own
 // tables (sqlite_sequence, sqlite_stat1) belong to no one.
 bool IsOurTable(const std::string& name)
@@ -101,23 +103,41 @@ std::string OthersOnly(const std::vector<std::string>& names)
     return text;
 }
 
-template <class Columns> std::string FirstMisfit(const std::vector<std::string>& names, Columns&& columns_of)
+// The first table of the file that is ours but lacks one of our columns, as a text; empty when
+// every one fits. A table this program made is known by its CREATE text, so a file of a
+// thousand stations has no definitions read; others are read, all with one query when several.
+std::string FirstMisfit(sqlDatabase& database)
 {
+    const std::vector<std::pair<std::string, std::string>> tables = TableTexts(database);
+    std::vector<std::string> names;
+    for (const auto& [name, sql] : tables)
+        names.push_back(name);
     const std::string others = OthersOnly(names);
     if (!others.empty())
         return others;
-    for (const std::string& name : names)
+    std::vector<std::string> unlike;
+    for (const auto& [name, sql] : tables)
     {
         const sqlRow* wanted = Definition(name);
         if (wanted == nullptr)
             continue;
-        const sqlRow have = columns_of(name);
-        for (const auto& [column, definition] : *wanted)
+        std::string made = wanted->create_sql(name);
+        made.pop_back(); // SQLite keeps the text without its semicolon
+        if (sql != made)
+            unlike.push_back(name);
+    }
+    std::map<std::string, sqlRow> read;
+    const bool all = unlike.size() > 1 && database.read_columns(read);
+    for (const std::string& name : unlike)
+    {
+        const auto found = read.find(name);
+        const sqlRow have = all && found != read.end() ? found->second : sqlTable(&database, name).columns();
+        for (const auto& [column, definition] : *Definition(name))
         {
-            const sqlColumn* found = have.find(column);
-            if (found == nullptr)
+            const sqlColumn* present = have.find(column);
+            if (present == nullptr)
                 return "table " + name + " has no column " + column;
-            if (found->type() != definition.type())
+            if (present->type() != definition.type())
                 return "column " + column + " of table " + name + " is not of type " + definition.type_name();
         }
     }
@@ -161,13 +181,23 @@ sqlDatabase* obFactory::open(const std::string& file_name)
                           "together with its -journal file to a place that can be written, and open the copy.";
         return nullptr;
     }
+    return accept();
+}
+
+sqlDatabase* obFactory::open(std::unique_ptr<sqlDatabase> connection)
+{
+    close();
+    open_error_.clear();
+    foreign_ = false;
+    database_ = std::move(connection);
+    return database_ ? accept() : nullptr;
+}
+
+sqlDatabase* obFactory::accept()
+{
     // Writes into a table of the same name but other columns would all be refused, and an
     // import would store nothing without a word.
-    std::vector<std::string> names;
-    for (const auto& [name, table] : database_->tables())
-        names.push_back(name);
-    const std::string mismatch =
-        FirstMisfit(names, [&](const std::string& name) { return database_->find_table(name)->columns(); });
+    const std::string mismatch = FirstMisfit(*database_);
     if (!mismatch.empty())
     {
         database_.reset();
@@ -190,6 +220,5 @@ void obFactory::close()
 std::string obFactory::misfit(sqlDatabase& database)
 {
     // Read afresh: another program may have changed the tables since the registry was made.
-    return FirstMisfit(TableNames(database),
-                       [&](const std::string& name) { return sqlTable(&database, name).columns(); });
+    return FirstMisfit(database);
 }

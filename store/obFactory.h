@@ -21,6 +21,9 @@ public:
     /// Closes the open database, then opens (or creates) `file_name`; null, with no database
     /// open, when the file cannot be opened or is a database of another kind (open_error()).
     sqlDatabase* open(const std::string& file_name);
+    /// As open, taking over `connection`, one made already to the file that is to be opened
+    /// (a file of a thousand tables is read once, not once per connection).
+    sqlDatabase* open(std::unique_ptr<sqlDatabase> connection);
     void close();
     /// The open database; null means that none is open.
     sqlDatabase* database() const { return database_.get(); }
@@ -41,6 +44,8 @@ public:
 
 private:
     obFactory() = default;
+    /// The rest of an open once `database_` is connected: refuses a database of another kind.
+    sqlDatabase* accept();
 
     std::unique_ptr<sqlDatabase> database_;
     std::string open_error_;

@@ -1,8 +1,10 @@
 // A database of a thousand stations made with the report generator (monthly values of 100
 // years for every station, daily values of 30 years for the first hundred) and what a user does
 // with it, each beside the lean way of doing the same job without our layers (expat and
-// SQLite's C API), side by side in one run: importing, starting the program on it, filling the
-// selection panel, adding 50 entries and a 51st, annual means of 50 and the CSV table of 50.
+// SQLite's C API), side by side in one run: importing the monthly and the daily report,
+// starting the program on it, filling the selection panel, adding 50 entries and a 51st, annual
+// means of 50 and the CSV table of 50. The start is the program's own process from its start to
+// its titled window's first paint, beside a program that shows an empty frame, run alike.
 // Needs a display, as the program does; run it as users run the program, with TZ unset.
 
 #include "BenchFile.h"
@@ -14,6 +16,7 @@
 #include "LeanImport.h"
 #include "OutputFile.h"
 #include "ReportGenerator.h"
+#include "StartProcess.h"
 #include "TundravikFrame.h"
 #include "obFactory.h"
 #include "wxImportXml.h"
@@ -38,6 +41,7 @@ constexpr int kStations = 1000;
 constexpr int kDailyStations = 100;
 constexpr int kEntries = 50;
 constexpr int kRuns = 3;
+constexpr int kStartRuns = 5;
 
 std::string Generate(const std::filesystem::path& folder, bool monthly, int stations, int years)
 {
@@ -158,21 +162,21 @@ int main(int argc, char** argv)
                 "against the lean reference of the same run\n",
                 kStations, kDailyStations, kRuns);
 
-    // Import: the daily report through the importer and through the lean importer.
+    // Import: the monthly report, then the daily one into the same database, through the
+    // importer and through the lean importer.
     const std::string dailyReport = Generate(folder, false, kDailyStations, 30);
     const std::string monthlyReport = Generate(folder, true, kStations, 100);
+    const std::string leanDatabase = (folder / "lean.clo").string();
+    const double monthlyOurs = bench::time_ms([&] { ImportInto(database, monthlyReport); });
+    const double monthlyLean = bench::time_ms([&] { bench::LeanImporter(leanDatabase, true).Run(monthlyReport); });
+    bench::report("import monthly, 1000 x 100 years", monthlyOurs, monthlyLean, 1.3);
+    std::filesystem::remove(leanDatabase);
     const double importOurs = bench::time_ms([&] { ImportInto(database, dailyReport); });
-    const double importLean = bench::time_ms(
-        [&]
-        {
-            bench::LeanImporter lean((folder / "lean.clo").string(), true);
-            lean.Run(dailyReport);
-        });
+    const double importLean = bench::time_ms([&] { bench::LeanImporter(leanDatabase, true).Run(dailyReport); });
     bench::report("import daily, 100 x 30 years", importOurs, importLean, 1.3);
-    ImportInto(database, monthlyReport);
     obFactory::instance().open(empty); // an empty climate database
     obFactory::instance().close();
-    std::filesystem::remove(folder / "lean.clo");
+    std::filesystem::remove(leanDatabase);
 
     // Start: the main window with a database opened, next to an empty frame.
     const std::string configPath = (folder / "config").string();
@@ -201,34 +205,42 @@ int main(int argc, char** argv)
             });
         return frame;
     };
+    // The program started on each database as a user starts it, and the empty frame titled alike,
+    // in turns; the first start of each is not counted (files not yet in the page cache).
+    const std::string home = (folder / "home").string();
+    std::filesystem::create_directories(home);
     std::vector<double> frameTimes, emptyTimes, fullTimes;
-    for (int run = 0; run < kRuns; ++run)
+    for (int run = -1; run < kStartRuns; ++run)
     {
-        wxFrame* frame = nullptr;
-        frameTimes.push_back(bench::time_ms(
-            [&]
+        for (const auto& [path, times] : {std::make_pair(empty, &emptyTimes), std::make_pair(database, &fullTimes)})
+        {
+            const double frame =
+                bench::MsToFirstPaint(FIRST_PAINT_HOOK, home, EMPTY_FRAME, {"Tundravik - " + path}, path);
+            const double ours = bench::MsToFirstPaint(FIRST_PAINT_HOOK, home, TUNDRAVIK_PROGRAM, {path}, path);
+            if (frame < 0 || ours < 0)
+                std::fprintf(stderr, "a start showed no titled window\n");
+            if (run >= 0)
             {
-                frame = new wxFrame(nullptr, wxID_ANY, "Tundravik");
-                frame->Show();
-                Pump();
-            }));
-        frame->Destroy();
-        Pump();
-        TundravikFrame* window = nullptr;
-        emptyTimes.push_back(bench::time_ms([&] { window = mainWindow(empty); }));
-        window->Destroy();
-        Pump();
-        fullTimes.push_back(bench::time_ms([&] { window = mainWindow(database); }));
-        window->Destroy();
-        Pump();
-        obFactory::instance().close();
+                frameTimes.push_back(frame);
+                times->push_back(ours);
+            }
+        }
     }
     for (auto* times : {&frameTimes, &emptyTimes, &fullTimes})
         std::sort(times->begin(), times->end());
-    bench::report("start, empty database", emptyTimes[kRuns / 2], frameTimes[kRuns / 2], 1.3);
-    bench::report("start, 1000 stations", fullTimes[kRuns / 2], frameTimes[kRuns / 2], 1.3);
-    std::printf("  of which on average: window built %.1f ms, shown %.1f ms, database opened %.1f ms\n",
-                parts[0] / (2 * kRuns), parts[1] / (2 * kRuns), parts[2] / (2 * kRuns));
+    const double frameMedian = frameTimes[frameTimes.size() / 2];
+    bench::report("start, empty database", emptyTimes[kStartRuns / 2], frameMedian, 1.3);
+    bench::report("start, 1000 stations", fullTimes[kStartRuns / 2], frameMedian, 1.3);
+    // Where the time goes, inside this process, where the toolkit has started already.
+    for (const std::string& path : {empty, database})
+    {
+        mainWindow(path)->Destroy();
+        Pump();
+        obFactory::instance().close();
+    }
+    std::printf("  inside one process: window built %.1f ms, shown %.1f ms, database opened %.1f ms (mean of "
+                "the two)\n",
+                parts[0] / 2, parts[1] / 2, parts[2] / 2);
 
     sqlite3* lean = bench::open_direct(database);
     // The selection panel's lists, next to the two queries they need.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <random>
+#include <regex>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -200,6 +201,25 @@ TEST_F(MapWindowTest, ExportWritesWhatThePageShows)
     EXPECT_TRUE(page->ExportTo(out.file("map.svg"), error)) << error;
     EXPECT_FALSE(page->ExportTo(out.file("map.txt"), error));
     EXPECT_NE(error.find("name a .png, .svg or .pdf file"), std::string::npos) << error;
+}
+
+// The base map is read when the page is first drawn; a page never drawn writes it all the same.
+TEST_F(MapWindowTest, ExportOfAPageNeverDrawnHoldsTheBaseMap)
+{
+    auto* hidden = new wxFrame(nullptr, wxID_ANY, "hidden");
+    auto* fresh = new MapPage(hidden, wxID_ANY, MapPage::Hooks());
+    fresh->Viewport() = page->Viewport();
+    test::TempDir out;
+    std::string error;
+    ASSERT_TRUE(fresh->ExportTo(out.file("fresh.svg"), error)) << error;
+    ASSERT_TRUE(page->ExportTo(out.file("shown.svg"), error)) << error;
+    hidden->Destroy();
+    // Alike but for the number cairo gives each drawing surface.
+    const auto drawing = [&](const char* name)
+    { return std::regex_replace(test::ReadFile(out.file(name)), std::regex("surface[0-9]+"), "surface"); };
+    const std::string drawn = drawing("shown.svg");
+    EXPECT_GT(drawn.size(), 10000u) << "the shown page's export has its land";
+    EXPECT_EQ(drawing("fresh.svg"), drawn);
 }
 
 /// With TUNDRAVIK_MAP_SCREENSHOT set: 150 stations over Norway with 50 years of monthly

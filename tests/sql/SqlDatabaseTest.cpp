@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
 
 namespace
@@ -74,6 +75,54 @@ TEST_F(SqlDatabaseTest, RegistryLoadsTablesInNameOrderWithColumns)
         EXPECT_EQ(column->type(), e.type) << e.name;
         EXPECT_EQ(column->key(), e.key) << e.name;
     }
+}
+
+// A file's definitions are read with one query when it opens, and table by table when a
+// single table comes new: both must give the same columns, types and key flags.
+TEST_F(SqlDatabaseTest, DefinitionsReadAtOnceMatchThoseReadTableByTable)
+{
+    const char* const tables[] = {
+        "CREATE TABLE obTempDay_1 (JD REAL, TAM REAL, TAN REAL, TAX REAL, PRIMARY KEY (JD));",
+        "CREATE TABLE \"odd \"\"name\"\"\" (\"a b\" INTEGER PRIMARY KEY, c);",
+        "CREATE TABLE keyed (k2 INTEGER, k1 TEXT, v DOUBLE, PRIMARY KEY (k1, k2)) WITHOUT ROWID;",
+        "CREATE TABLE plain (x, y BLOB, z lower_int);",
+        "CREATE TABLE obStation (Altitude REAL, County TEXT, Latitude REAL, Longitude REAL, Name TEXT, "
+        "Region TEXT, Stno INTEGER, Vfrom TEXT, Vuntil TEXT, PRIMARY KEY (Stno));",
+    };
+    {
+        auto database = open();
+        for (const char* sql : tables)
+        {
+            ASSERT_TRUE(sqlQuery(database.get(), sql).ok()) << sql;
+        }
+        ASSERT_TRUE(sqlQuery(database.get(), "CREATE VIEW seen AS SELECT * FROM plain;").ok());
+    }
+    auto database = open();
+    std::map<std::string, sqlRow> at_once;
+    ASSERT_TRUE(database->read_columns(at_once));
+    ASSERT_EQ(at_once.size(), std::size(tables)); // the view is no table
+    for (const auto& [name, table] : database->tables())
+    {
+        SCOPED_TRACE(name);
+        const sqlTable one_by_one(database.get(), name); // reads its own on first use
+        const sqlRow& expected = one_by_one.columns();
+        ASSERT_FALSE(expected.empty());
+        const sqlRow* reads[] = {&at_once[name], &table->columns()};
+        for (const sqlRow* read : reads)
+        {
+            ASSERT_EQ(read->size(), expected.size());
+            for (const auto& [column, definition] : expected)
+            {
+                const sqlColumn* found = read->find(column);
+                ASSERT_NE(found, nullptr) << column;
+                EXPECT_EQ(found->type(), definition.type()) << column;
+                EXPECT_EQ(found->key(), definition.key()) << column;
+            }
+        }
+    }
+    EXPECT_EQ(at_once["keyed"].find("k1")->key(), 2);
+    EXPECT_EQ(at_once["keyed"].find("k2")->key(), 1);
+    EXPECT_EQ(at_once["odd \"name\""].find("a b")->key(), 1);
 }
 
 TEST_F(SqlDatabaseTest, FilesThatAreNoDatabaseDoNotOpen)

@@ -44,6 +44,15 @@ TEST(ForeignDatabase, OpenNamesWhatDoesNotFit)
          "CREATE TABLE obTempMon_5 (JD REAL, TAM REAL, TAMA REAL, TAN REAL, TANM REAL, TAX REAL, TAXM REAL, "
          "Source TEXT);",
          ""},
+        {"our tables written another way",
+         std::string(stationTable) + "create table obTempDay_1(JD REAL,TAM REAL,TAN REAL,TAX REAL,primary key(JD));"
+                                     "CREATE TABLE obTempMon_2 (TAXM REAL, TAX REAL, TANM REAL, TAN REAL, TAMA "
+                                     "REAL, TAM REAL, JD REAL PRIMARY KEY);",
+         ""},
+        {"several misfits, the first by name told",
+         std::string(stationTable) + "CREATE TABLE obTempMon_2 (JD REAL, TAM TEXT, TAMA REAL, TAN REAL, TANM REAL, "
+                                     "TAX REAL, TAXM REAL); CREATE TABLE obTempDay_9 (JD REAL, TAM REAL);",
+         "It is not a climate observations database: table obTempDay_9 has no column TAN."},
         {"stations with too few columns",
          "CREATE TABLE obStation (Stno INTEGER PRIMARY KEY, Name TEXT, County TEXT, Latitude REAL);",
          "It is not a climate observations database: table obStation has no column Altitude."},
