@@ -100,7 +100,7 @@ Rank RankOf(int n, double p)
 {
     const double h = (n + 1.0 / 3.0) * p + 1.0 / 3.0;
     Rank rank;
-    rank.below = static_cast<int>(std::floor(h));
+    rank.below = static_cast<int>(h); // h > 0: the floor
     rank.fraction = h - rank.below;
     if (rank.below < 1)
         rank = Rank{1, 0.0};
@@ -117,40 +117,25 @@ double Between(double lower, double upper, double fraction)
 /// A threshold needs at least 10 % of the values a calendar day could have: 5 per base year.
 bool EnoughForThreshold(int values, int years) { return 10 * values >= 5 * years; }
 
-/// Which days of the columns make up the 5-day window of calendar day `calendarDay` of `year`,
-/// cut at the base period's ends; 29 February lies beside 28 February.
-/// `starts` holds the column index of 1 January of each year from firstYear - 1 on, -1 for a
-/// year outside the columns.
-template <class Visit>
-void ForWindow(const std::vector<int>& starts, int calendarDay, int year, int firstYear, int lastYear, Visit visit)
+/// Where the 5-day window of calendar day `calendarDay` lies in the days of a year that starts
+/// at `start`, as the first and last day counted from the first day of the base period, cut at
+/// its ends (`baseDays` days): 29 February lies beside 28 February, and days before 1 January or
+/// after 31 December are those of the neighbouring years. Empty (first > last) where the window
+/// lies wholly outside.
+void WindowSpan(int calendarDay, int start, bool leap, int baseDays, int& first, int& last)
 {
-    for (int offset = -2; offset <= 2; ++offset)
+    // A calendar day's place in the year, for the window's first and last day: 28 February
+    // opens a window and 29 February closes one.
+    auto place = [leap](int day, bool closing)
     {
-        int day = calendarDay + offset;
-        int y = year;
         if (day < 0)
-        {
-            day += 365;
-            --y;
-        }
-        else if (day >= 365)
-        {
-            day -= 365;
-            ++y;
-        }
-        if (y < firstYear || y > lastYear || starts[y - firstYear + 1] < 0)
-            continue;
-        const int start = starts[y - firstYear + 1];
-        if (!IsLeap(y) || day < 58)
-            visit(start + day);
-        else if (day == 58)
-        {
-            visit(start + 58);
-            visit(start + 59);
-        }
-        else
-            visit(start + day + 1);
-    }
+            return day;
+        if (day >= 365)
+            return day + (leap ? 1 : 0);
+        return day + (leap && (day > 58 || (day == 58 && closing)) ? 1 : 0);
+    };
+    first = std::max(0, start + place(calendarDay - 2, false));
+    last = std::min(baseDays - 1, start + place(calendarDay + 2, true));
 }
 
 /// Insertion sort, for the few values of one year's window.
@@ -165,17 +150,15 @@ void SortFew(double* values, int count)
 /// sorted window values of all base years, `windows` each year's (`fewest` and `most` values in
 /// one); each replicate puts another year's window in place of the own year's. Counts stand in for the order statistics, so each replicate costs a few
 /// comparisons, and most days are settled for all replicates at once.
-double ResampledShare(double x, bool above, const std::vector<double>& all,
+double ResampledShare(double x, bool above, const double* all, int n,
                       const std::vector<std::vector<double>>& windows, int ownYear, double p, int fewest, int most)
 {
     const std::vector<double>& own = windows[ownYear];
     const int years = static_cast<int>(windows.size());
-    const int n = static_cast<int>(all.size());
     const int nRest = n - static_cast<int>(own.size());
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
     auto before = [above, x](double v) { return above ? v < x : v <= x; };
-    int count = static_cast<int>(above ? std::lower_bound(all.begin(), all.end(), x) - all.begin()
-                                       : std::upper_bound(all.begin(), all.end(), x) - all.begin());
+    int count = static_cast<int>(above ? std::lower_bound(all, all + n, x) - all : std::upper_bound(all, all + n, x) - all);
     for (double v : own)
         count -= before(v) ? 1 : 0;
 
@@ -509,98 +492,135 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     for (int i = 0; i < years; ++i)
         baseYearStarts[i + 1] = baseYearStarts[i] + DaysOfYear(firstYear + i);
 
-    // Each calendar day's values of all base years, sorted once: a window's values are the merge
-    // of five of them, less a year at either end of the base where the window crosses New Year.
-    struct Dated
-    {
-        double value;
-        int year;
-        bool operator<(const Dated& other) const { return value < other.value; }
-    };
-    std::vector<std::vector<Dated>> byDay(365);
+    // The base's days in a row, NaN outside the columns: each year's window is a run of them.
+    std::vector<double> days(baseDays, kMissing);
     for (int year = std::max(firstYear, columns.firstYear); year <= std::min(lastYear, columns.lastYear); ++year)
     {
-        const int start = columns.yearStart(year);
-        for (int ofYear = 0; ofYear < DaysOfYear(year); ++ofYear)
-        {
-            const double value = values[start + ofYear];
-            if (!std::isnan(value))
-                byDay[IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear].push_back(Dated{value, year});
-        }
+        const auto from = values.begin() + columns.yearStart(year);
+        std::copy(from, from + DaysOfYear(year), days.begin() + baseYearStarts[year - firstYear]);
     }
-    for (std::vector<Dated>& day : byDay)
-        std::sort(day.begin(), day.end());
+    std::vector<char> leap(years);
+    for (int i = 0; i < years; ++i)
+        leap[i] = IsLeap(firstYear + i);
 
-    std::vector<int> starts;
-    for (int year = firstYear - 1; year <= lastYear + 1; ++year)
-        starts.push_back(year < columns.firstYear || year > columns.lastYear ? -1 : columns.yearStart(year));
-    std::vector<std::vector<double>> windows(years); // each base year's window values
+    // The values of all windows of the calendar day, sorted, with the day each came from. From
+    // one calendar day to the next a window loses its first days and gains days at its end: the
+    // sorted values are carried over less those lost, merged with those gained.
     std::vector<double> all;
-    std::vector<double> part;
-    std::vector<double> merged;
+    std::vector<int> allDays;
+    std::vector<double> kept;
+    std::vector<int> keptDays;
+    std::vector<std::pair<double, int>> gained;
+    std::vector<int> leaving(baseDays, -1); // the calendar day a day's value leaves its window at
+    std::vector<int> spanFirst(years, 0);
+    std::vector<int> spanLast(years, -1);
+    std::vector<std::vector<double>> windows(years); // each base year's window values
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
-        all.clear();
-        for (int offset = -2; offset <= 2; ++offset)
+        gained.clear();
+        for (int i = 0; i < years; ++i)
         {
-            int day = calendarDay + offset;
-            int without = 0; // a year whose values at that day lie outside every window
-            if (day < 0)
-            {
-                day += 365;
-                without = lastYear;
-            }
-            else if (day >= 365)
-            {
-                day -= 365;
-                without = firstYear;
-            }
-            part.clear();
-            for (const Dated& d : byDay[day])
-                if (d.year != without)
-                    part.push_back(d.value);
-            merged.resize(all.size() + part.size());
-            std::merge(all.begin(), all.end(), part.begin(), part.end(), merged.begin());
-            all.swap(merged);
+            int first = 0;
+            int last = 0;
+            WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
+            for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
+                leaving[day] = calendarDay;
+            for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
+                if (!std::isnan(days[day]))
+                    gained.emplace_back(days[day], day);
+            spanFirst[i] = first;
+            spanLast[i] = last;
         }
+        std::sort(gained.begin(), gained.end());
+        // Without branches on the values, which follow no pattern.
+        const std::size_t carried = all.size();
+        kept.resize(carried);
+        keptDays.resize(carried);
+        std::size_t keptCount = 0;
+        for (std::size_t k = 0; k < carried; ++k)
+        {
+            kept[keptCount] = all[k];
+            keptDays[keptCount] = allDays[k];
+            keptCount += leaving[allDays[k]] != calendarDay ? 1 : 0;
+        }
+        const std::size_t merged = keptCount + gained.size();
+        all.resize(merged);
+        allDays.resize(merged);
+        std::size_t k = 0;
+        std::size_t g = 0;
+        std::size_t out = 0;
+        while (k < keptCount && g < gained.size())
+        {
+            const bool takeGained = gained[g].first < kept[k];
+            all[out] = takeGained ? gained[g].first : kept[k];
+            allDays[out] = takeGained ? gained[g].second : keptDays[k];
+            ++out;
+            g += takeGained ? 1 : 0;
+            k += takeGained ? 0 : 1;
+        }
+        for (; k < keptCount; ++k, ++out)
+        {
+            all[out] = kept[k];
+            allDays[out] = keptDays[k];
+        }
+        for (; g < gained.size(); ++g, ++out)
+        {
+            all[out] = gained[g].first;
+            allDays[out] = gained[g].second;
+        }
+
         int most = 0;
         int fewest = std::numeric_limits<int>::max();
         for (int i = 0; i < years; ++i)
         {
             std::vector<double>& window = windows[i];
             window.clear();
-            ForWindow(starts, calendarDay, firstYear + i, firstYear, lastYear,
-                      [&](int day)
-                      {
-                          if (!std::isnan(values[day]))
-                              window.push_back(values[day]);
-                      });
+            for (int day = spanFirst[i]; day <= spanLast[i]; ++day)
+                if (!std::isnan(days[day]))
+                    window.push_back(days[day]);
             most = std::max(most, static_cast<int>(window.size()));
             fewest = std::min(fewest, static_cast<int>(window.size()));
         }
-        const bool enough = !all.empty() && EnoughForThreshold(static_cast<int>(all.size()), years);
+        const int n = static_cast<int>(all.size());
+        const bool enough = n > 0 && EnoughForThreshold(n, years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
 
         // The base days of this calendar day, each year's own against the others' replicates.
         for (int i = 0; i < years; ++i)
         {
-            const int year = firstYear + i;
-            if (year < columns.firstYear || year > columns.lastYear)
-                continue;
-            const int columnStart = starts[i + 1];
-            const bool leap = IsLeap(year);
-            for (int day : {calendarDay, calendarDay == 58 && leap ? 59 : -1})
+            // Where every replicate has a threshold, a day whose value lies far enough below or
+            // above the thresholds' ranks is settled by two values of `all` (see ResampledShare:
+            // the rest without the own window has at least as many values before x as `all`
+            // less the own window, and at most as many as `all`).
+            const int own = static_cast<int>(windows[i].size());
+            const bool settle = years >= 2 && EnoughForThreshold(n - own + fewest, years);
+            const int lowRank = RankOf(n - own + most, 0.1).below;
+            const int highRank = RankOf(n - own + most, 0.9).below;
+            const double* lowPast = lowRank + own < n ? &all[lowRank + own] : nullptr;
+            const double* lowShort = lowRank - most - 1 >= 0 ? &all[lowRank - most - 1] : nullptr;
+            const double* highPast = highRank + own < n ? &all[highRank + own] : nullptr;
+            const double* highShort = highRank - most - 1 >= 0 ? &all[highRank - most - 1] : nullptr;
+            for (int ofYear : {calendarDay + (leap[i] && calendarDay > 58 ? 1 : 0), calendarDay == 58 && leap[i] ? 59 : -1})
             {
-                if (day < 0)
-                    continue;
-                const int ofYear = leap && calendarDay > 58 ? calendarDay + 1 : day;
-                const double x = values[columnStart + ofYear];
-                if (std::isnan(x))
+                if (ofYear < 0)
                     continue;
                 const int at = baseYearStarts[i] + ofYear;
-                base.belowInBase[at] = ResampledShare(x, false, all, windows, i, 0.1, fewest, most);
-                base.aboveInBase[at] = ResampledShare(x, true, all, windows, i, 0.9, fewest, most);
+                const double x = days[at];
+                if (std::isnan(x))
+                    continue;
+                if (settle && lowPast != nullptr && *lowPast <= x)
+                    base.belowInBase[at] = 0.0;
+                else if (settle && lowShort != nullptr && *lowShort > x)
+                    base.belowInBase[at] = 1.0;
+                else
+                    base.belowInBase[at] = ResampledShare(x, false, all.data(), n, windows, i, 0.1, fewest, most);
+                if (settle && highPast != nullptr && *highPast < x)
+                    base.aboveInBase[at] = 1.0;
+                else if (settle && highShort != nullptr && *highShort >= x)
+                    base.aboveInBase[at] = 0.0;
+                else
+                    base.aboveInBase[at] = ResampledShare(x, true, all.data(), n, windows, i, 0.9, fewest, most);
             }
         }
     }
