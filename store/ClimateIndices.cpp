@@ -146,33 +146,56 @@ void SortFew(double* values, int count)
             std::swap(values[j], values[j - 1]);
 }
 
-/// The share of resampled thresholds `x` is past, for one day of base year `ownYear`: `all` the
-/// sorted window values of all base years, `windows` each year's (`fewest` and `most` values in
-/// one); each replicate puts another year's window in place of the own year's. Counts stand in for the order statistics, so each replicate costs a few
+/// The threshold's rank for each size a replicate's sample can have on one calendar day, from
+/// the size of `all` less the largest window (`most` values) to that plus twice the largest.
+struct ReplicateRanks
+{
+    static constexpr int kSizes = 2 * 8 + 1;
+    int smallest = 0;
+    Rank rank[kSizes];
+    bool enough[kSizes] = {};
+
+    ReplicateRanks(int n, int most, int years, double p) : smallest(n - most)
+    {
+        for (int k = 0; k <= 2 * most && k < kSizes; ++k)
+        {
+            rank[k] = RankOf(smallest + k, p);
+            enough[k] = EnoughForThreshold(smallest + k, years);
+        }
+    }
+};
+
+/// The share of resampled thresholds `x` is past (`Above` it, or below it), for one day of base
+/// year `ownYear`: `all` the sorted window values of all base years, `windows` each year's
+/// (`fewest` and `most` values in one); each replicate puts another year's window in place of
+/// the own year's. Counts stand in for the order statistics, so each replicate costs a few
 /// comparisons, and most days are settled for all replicates at once.
-double ResampledShare(double x, bool above, const double* all, int n,
-                      const std::vector<std::vector<double>>& windows, int ownYear, double p, int fewest, int most)
+template <bool Above>
+double ResampledShare(double x, const double* all, int n, const std::vector<std::vector<double>>& windows,
+                      int ownYear, const ReplicateRanks& ranks, int fewest, int most)
 {
     const std::vector<double>& own = windows[ownYear];
     const int years = static_cast<int>(windows.size());
     const int nRest = n - static_cast<int>(own.size());
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
-    auto before = [above, x](double v) { return above ? v < x : v <= x; };
-    int count = static_cast<int>(above ? std::lower_bound(all, all + n, x) - all : std::upper_bound(all, all + n, x) - all);
+    auto before = [x](double v) { return Above ? v < x : v <= x; };
+    int count = static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
     for (double v : own)
         count -= before(v) ? 1 : 0;
 
     if (years < 2)
         return kMissing;
+    // A replicate's sample: the rest and another year's window, found in the table by its size.
+    const int sizeIndex = nRest - ranks.smallest;
     if (EnoughForThreshold(nRest + fewest, years))
     {
         // Every replicate has a threshold, whose rank grows by at most one per added value:
         // settle all replicates at once where x is far from it.
-        const Rank largest = RankOf(nRest + most, p);
+        const Rank largest = ranks.rank[sizeIndex + most];
         if (count >= largest.below + 1)
-            return above ? 1.0 : 0.0;
+            return Above ? 1.0 : 0.0;
         if (count + most < largest.below)
-            return above ? 0.0 : 1.0;
+            return Above ? 0.0 : 1.0;
     }
 
     // The rest's neighbours of x, found once: the largest value before x and the smallest after.
@@ -225,25 +248,23 @@ double ResampledShare(double x, bool above, const double* all, int n,
         if (year == ownYear)
             continue;
         const std::vector<double>& other = windows[year];
-        const int size = nRest + static_cast<int>(other.size());
-        if (!EnoughForThreshold(size, years))
+        const int size = sizeIndex + static_cast<int>(other.size());
+        if (!ranks.enough[size])
             continue;
         ++valid;
-        const Rank rank = RankOf(size, p);
+        const Rank rank = ranks.rank[size];
+        // Without branches on the values, which follow no pattern.
         int counted = count;
         double lower = restLower;
         double upper = restUpper;
         for (double v : other)
         {
-            if (before(v))
-            {
-                ++counted;
-                lower = std::max(lower, v);
-            }
-            else
-                upper = std::min(upper, v);
+            const bool b = before(v);
+            counted += b ? 1 : 0;
+            lower = b && v > lower ? v : lower;
+            upper = !b && v < upper ? v : upper;
         }
-        if (above)
+        if (Above)
         {
             // x is above the threshold when more than `below` values are under it, or exactly
             // that many and the threshold lies below x.
@@ -587,6 +608,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
 
         // The base days of this calendar day, each year's own against the others' replicates.
+        const ReplicateRanks lowRanks(n, most, years, 0.1);
+        const ReplicateRanks highRanks(n, most, years, 0.9);
         for (int i = 0; i < years; ++i)
         {
             // Where every replicate has a threshold, a day whose value lies far enough below or
@@ -595,8 +618,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             // less the own window, and at most as many as `all`).
             const int own = static_cast<int>(windows[i].size());
             const bool settle = years >= 2 && EnoughForThreshold(n - own + fewest, years);
-            const int lowRank = RankOf(n - own + most, 0.1).below;
-            const int highRank = RankOf(n - own + most, 0.9).below;
+            const int lowRank = lowRanks.rank[2 * most - own].below;
+            const int highRank = highRanks.rank[2 * most - own].below;
             const double* lowPast = lowRank + own < n ? &all[lowRank + own] : nullptr;
             const double* lowShort = lowRank - most - 1 >= 0 ? &all[lowRank - most - 1] : nullptr;
             const double* highPast = highRank + own < n ? &all[highRank + own] : nullptr;
@@ -614,13 +637,13 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 else if (settle && lowShort != nullptr && *lowShort > x)
                     base.belowInBase[at] = 1.0;
                 else
-                    base.belowInBase[at] = ResampledShare(x, false, all.data(), n, windows, i, 0.1, fewest, most);
+                    base.belowInBase[at] = ResampledShare<false>(x, all.data(), n, windows, i, lowRanks, fewest, most);
                 if (settle && highPast != nullptr && *highPast < x)
                     base.aboveInBase[at] = 1.0;
                 else if (settle && highShort != nullptr && *highShort >= x)
                     base.aboveInBase[at] = 0.0;
                 else
-                    base.aboveInBase[at] = ResampledShare(x, true, all.data(), n, windows, i, 0.9, fewest, most);
+                    base.aboveInBase[at] = ResampledShare<true>(x, all.data(), n, windows, i, highRanks, fewest, most);
             }
         }
     }
