@@ -165,21 +165,48 @@ struct ReplicateRanks
     }
 };
 
-/// The share of resampled thresholds `x` is past (`Above` it, or below it), for one day of base
-/// year `ownYear`: `all` the sorted window values of all base years, `windows` each year's
-/// (`fewest` and `most` values in one); each replicate puts another year's window in place of
-/// the own year's. Counts stand in for the order statistics, so each replicate costs a few
-/// comparisons, and most days are settled for all replicates at once.
-template <bool Above>
-double ResampledShare(double x, const double* all, int n, const std::vector<std::vector<double>>& windows,
-                      int ownYear, const ReplicateRanks& ranks, int fewest, int most)
+/// The windows of one calendar day in the base's days: their values, all of them sorted with
+/// the day of each, and each year's span of days.
+struct CalendarDayWindows
 {
+    const std::vector<double>& all;
+    const std::vector<int>& allDays;
+    const std::vector<std::vector<double>>& windows;
+    const std::vector<int>& yearOfDay; ///< the base year of each day
+    const std::vector<int>& spanFirst;
+    const std::vector<int>& spanLast;
+    int fewest;
+    int most;
+    std::vector<int>& befores; ///< room for a count per year
+
+    /// The year whose window holds `day`: its own, or a neighbour's across New Year.
+    int owner(int day) const
+    {
+        const int year = yearOfDay[day];
+        return year + (day < spanFirst[year] ? -1 : day > spanLast[year] ? 1 : 0);
+    }
+};
+
+/// The share of resampled thresholds `x` is past (`Above` it, or below it), for one day of base
+/// year `ownYear`; each replicate puts another year's window in place of the own year's. Counts
+/// stand in for the order statistics, so each replicate costs a few comparisons, and most days
+/// are settled for all replicates at once.
+template <bool Above>
+double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day)
+{
+    const std::vector<std::vector<double>>& windows = day.windows;
+    const double* all = day.all.data();
+    const int n = static_cast<int>(day.all.size());
+    const int fewest = day.fewest;
+    const int most = day.most;
     const std::vector<double>& own = windows[ownYear];
     const int years = static_cast<int>(windows.size());
     const int nRest = n - static_cast<int>(own.size());
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
     auto before = [x](double v) { return Above ? v < x : v <= x; };
-    int count = static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
+    const int countAll =
+        static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
+    int count = countAll;
     for (double v : own)
         count -= before(v) ? 1 : 0;
 
@@ -241,6 +268,22 @@ double ResampledShare(double x, const double* all, int n, const std::vector<std:
         }
     }
 
+    // Each year's window values before x, counted on the shorter side of x in `all`.
+    std::vector<int>& befores = day.befores;
+    if (countAll <= n - countAll)
+    {
+        std::fill(befores.begin(), befores.end(), 0);
+        for (int k = 0; k < countAll; ++k)
+            ++befores[day.owner(day.allDays[k])];
+    }
+    else
+    {
+        for (int year = 0; year < years; ++year)
+            befores[year] = static_cast<int>(windows[year].size());
+        for (int k = countAll; k < n; ++k)
+            --befores[day.owner(day.allDays[k])];
+    }
+
     int valid = 0;
     int past = 0;
     for (int year = 0; year < years; ++year)
@@ -253,16 +296,21 @@ double ResampledShare(double x, const double* all, int n, const std::vector<std:
             continue;
         ++valid;
         const Rank rank = ranks.rank[size];
-        // Without branches on the values, which follow no pattern.
-        int counted = count;
+        const int counted = count + befores[year];
+        if (counted != rank.below)
+        {
+            past += (Above ? counted > rank.below : counted < rank.below) ? 1 : 0;
+            continue;
+        }
+        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
         double lower = restLower;
         double upper = restUpper;
         for (double v : other)
         {
-            const bool b = before(v);
-            counted += b ? 1 : 0;
-            lower = b && v > lower ? v : lower;
-            upper = !b && v < upper ? v : upper;
+            if (before(v))
+                lower = std::max(lower, v);
+            else
+                upper = std::min(upper, v);
         }
         if (Above)
         {
@@ -536,6 +584,10 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
     std::vector<std::vector<double>> windows(years); // each base year's window values
+    std::vector<int> yearOfDay(baseDays);
+    for (int i = 0; i < years; ++i)
+        std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
+    std::vector<int> befores(years);
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
         gained.clear();
@@ -610,6 +662,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // The base days of this calendar day, each year's own against the others' replicates.
         const ReplicateRanks lowRanks(n, most, years, 0.1);
         const ReplicateRanks highRanks(n, most, years, 0.9);
+        const CalendarDayWindows windowsOfDay{all, allDays, windows, yearOfDay, spanFirst, spanLast, fewest, most, befores};
         for (int i = 0; i < years; ++i)
         {
             // Where every replicate has a threshold, a day whose value lies far enough below or
@@ -637,13 +690,13 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 else if (settle && lowShort != nullptr && *lowShort > x)
                     base.belowInBase[at] = 1.0;
                 else
-                    base.belowInBase[at] = ResampledShare<false>(x, all.data(), n, windows, i, lowRanks, fewest, most);
+                    base.belowInBase[at] = ResampledShare<false>(x, i, lowRanks, windowsOfDay);
                 if (settle && highPast != nullptr && *highPast < x)
                     base.aboveInBase[at] = 1.0;
                 else if (settle && highShort != nullptr && *highShort >= x)
                     base.aboveInBase[at] = 0.0;
                 else
-                    base.aboveInBase[at] = ResampledShare<true>(x, all.data(), n, windows, i, highRanks, fewest, most);
+                    base.aboveInBase[at] = ResampledShare<true>(x, i, highRanks, windowsOfDay);
             }
         }
     }
