@@ -351,6 +351,57 @@ struct Tally
 constexpr int kMonthLackingAllowed = 3;
 constexpr int kYearLackingAllowed = 15;
 
+/// Calls visit(day, calendarDay) for each day of the columns in order: its index, and the day
+/// of a common year it counts as (29 February as 28 February).
+template <class Visit> void ForEachDay(const DailyColumns& columns, Visit visit)
+{
+    int day = 0;
+    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    {
+        const bool leap = IsLeap(year);
+        for (int ofYear = 0; ofYear < 365 + (leap ? 1 : 0); ++ofYear, ++day)
+            visit(day, leap && ofYear >= 59 ? ofYear - 1 : ofYear);
+    }
+}
+
+/// The tallies of each month of the columns, of what dayOf(day, calendarDay) says each day
+/// gives; with `extremes`, the highest (or else lowest) value and its day.
+template <class DayOf>
+std::vector<Tally> MonthTallies(const DailyColumns& columns, bool extremes, bool highest, DayOf dayOf)
+{
+    std::vector<Tally> tallies(static_cast<std::size_t>(columns.lastYear - columns.firstYear + 1) * 12);
+    int day = 0;
+    Tally* tally = tallies.data();
+    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    {
+        const bool leap = IsLeap(year);
+        for (int month = 0; month < 12; ++month, ++tally)
+        {
+            const int end = day + kMonthStarts[month + 1] - kMonthStarts[month] + (leap && month == 1 ? 1 : 0);
+            // The day of a common year the month's first day counts as.
+            const int calendarStart = kMonthStarts[month] - day;
+            for (; day < end; ++day)
+            {
+                // 29 February counts as 28 February: in a leap year's March on, one day back.
+                const DayValue v = dayOf(day, std::min(calendarStart + day, kMonthStarts[month + 1] - 1));
+                if (!v.present)
+                {
+                    ++tally->lacking;
+                    continue;
+                }
+                ++tally->present;
+                tally->sum += v.value;
+                if (extremes && (std::isnan(tally->extreme) || (highest ? v.value > tally->extreme : v.value < tally->extreme)))
+                {
+                    tally->extreme = v.value;
+                    tally->extremeDay = columns.dayNumbers[day];
+                }
+            }
+        }
+    }
+    return tallies;
+}
+
 /// Day indices of the runs of at least `shortest` days in a row whose `in(day)` holds, within
 /// [begin, end): calls mark(day) for each day in such a run.
 template <class In, class Mark> void ForEachRunDay(int begin, int end, int shortest, In in, Mark mark)
@@ -713,113 +764,94 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
         return result;
     const int years = columns.lastYear - columns.firstYear + 1;
     const std::vector<double>& values = columns.column(info.input);
+    const bool highest = index == ClimateIndex::TXx || index == ClimateIndex::TNx;
+    const bool lowest = index == ClimateIndex::TXn || index == ClimateIndex::TNn;
 
     // What each day gives, by index: present, and the value to sum or to take the extreme of.
-    std::vector<DayValue> daily(columns.days());
-    const bool spells = index == ClimateIndex::WSDI || index == ClimateIndex::CSDI;
-    const bool above = index == ClimateIndex::TN90p || index == ClimateIndex::TX90p || index == ClimateIndex::WSDI;
-    int day = 0;
-    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    std::vector<Tally> monthTallies;
+    auto tally = [&](auto dayOf) { monthTallies = MonthTallies(columns, highest || lowest, highest, dayOf); };
+    switch (index)
     {
-        const bool inBase = base != nullptr && !spells && year >= base->firstYear && year <= base->lastYear;
-        const int baseStart = inBase ? DaysBetweenYears(base->firstYear, year) : 0;
-        for (int ofYear = 0; ofYear < DaysOfYear(year); ++ofYear, ++day)
-        {
-            const double v = values[day];
-            DayValue& out = daily[day];
-            switch (index)
-            {
-            case ClimateIndex::FD:
-            case ClimateIndex::ID:
-                out = {!std::isnan(v), v < 0.0 ? 1.0 : 0.0};
-                break;
-            case ClimateIndex::SU:
-                out = {!std::isnan(v), v > 25.0 ? 1.0 : 0.0};
-                break;
-            case ClimateIndex::TR:
-                out = {!std::isnan(v), v > 20.0 ? 1.0 : 0.0};
-                break;
-            case ClimateIndex::DTR:
+    case ClimateIndex::FD:
+    case ClimateIndex::ID:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day] < 0.0 ? 1.0 : 0.0}; });
+        break;
+    case ClimateIndex::SU:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day] > 25.0 ? 1.0 : 0.0}; });
+        break;
+    case ClimateIndex::TR:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day] > 20.0 ? 1.0 : 0.0}; });
+        break;
+    case ClimateIndex::DTR:
+        tally(
+            [&](int day, int)
             {
                 const double range = columns.tx[day] - columns.tn[day];
-                out = {!std::isnan(range), range};
-                break;
-            }
-            case ClimateIndex::GSL:
-            case ClimateIndex::TXx:
-            case ClimateIndex::TNx:
-            case ClimateIndex::TXn:
-            case ClimateIndex::TNn:
-                out = {!std::isnan(v), v};
-                break;
-            default:
-            {
-                // Percentile indices: past the calendar day's threshold, a share of the
-                // resampled thresholds inside the base period.
-                if (base == nullptr || std::isnan(v))
-                    break;
-                if (inBase)
-                {
-                    const double share = (above ? base->aboveInBase : base->belowInBase)[baseStart + ofYear];
-                    out = {!std::isnan(share), share};
-                    break;
-                }
-                const int calendarDay = IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear;
-                const double threshold = (above ? base->high : base->low)[calendarDay];
-                if (!std::isnan(threshold))
-                    out = {true, (above ? v > threshold : v < threshold) ? 1.0 : 0.0};
-                break;
-            }
-            }
-        }
-    }
-    if (spells)
+                return DayValue{!std::isnan(range), range};
+            });
+        break;
+    case ClimateIndex::GSL:
+    case ClimateIndex::TXx:
+    case ClimateIndex::TNx:
+    case ClimateIndex::TXn:
+    case ClimateIndex::TNn:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day]}; });
+        break;
+    default:
     {
+        // Percentile indices: past the calendar day's threshold, a share of the resampled
+        // thresholds inside the base period (but for spells, which take the thresholds).
+        if (base == nullptr)
+        {
+            tally([](int, int) { return DayValue{}; });
+            break;
+        }
+        const bool spells = index == ClimateIndex::WSDI || index == ClimateIndex::CSDI;
+        const bool above = index == ClimateIndex::TN90p || index == ClimateIndex::TX90p || index == ClimateIndex::WSDI;
+        const std::array<double, 365>& thresholds = above ? base->high : base->low;
+        const std::vector<double>& inBase = above ? base->aboveInBase : base->belowInBase;
+        // The base's first day among the columns' days, and its last after it.
+        const int baseFirst = DaysBetweenYears(columns.firstYear, base->firstYear);
+        const int baseEnd = DaysBetweenYears(columns.firstYear, base->lastYear + 1);
+        auto past = [&, spells, above, baseFirst, baseEnd](int day, int calendarDay)
+        {
+            const double v = values[day];
+            if (std::isnan(v))
+                return DayValue{};
+            if (!spells && day >= baseFirst && day < baseEnd)
+            {
+                const double share = inBase[day - baseFirst];
+                return DayValue{!std::isnan(share), share};
+            }
+            const double threshold = thresholds[calendarDay];
+            if (std::isnan(threshold))
+                return DayValue{};
+            return DayValue{true, (above ? v > threshold : v < threshold) ? 1.0 : 0.0};
+        };
+        if (!spells)
+        {
+            tally(past);
+            break;
+        }
         // Days in runs of 6 or more past the threshold, looked for within each calendar year.
-        std::vector<DayValue> counted = daily;
-        for (DayValue& d : counted)
-            d.value = 0.0;
+        std::vector<DayValue> daily(columns.days());
+        ForEachDay(columns, [&](int day, int calendarDay) { daily[day] = past(day, calendarDay); });
+        std::vector<char> counted(daily.size(), 0);
         for (int year = columns.firstYear; year <= columns.lastYear; ++year)
         {
             const int start = columns.yearStart(year);
             ForEachRunDay(
                 start, start + DaysOfYear(year), 6, [&](int d) { return daily[d].present && daily[d].value > 0.0; },
-                [&](int d) { counted[d].value = 1.0; });
+                [&](int d) { counted[d] = 1; });
         }
-        daily.swap(counted);
+        tally([&](int day, int) { return DayValue{daily[day].present, counted[day] != 0 ? 1.0 : 0.0}; });
+        break;
+    }
     }
 
-    const bool highest = index == ClimateIndex::TXx || index == ClimateIndex::TNx;
-    const bool lowest = index == ClimateIndex::TXn || index == ClimateIndex::TNn;
     const bool mean = info.unit != IndexUnit::Days; // DTR and the shares; the extremes take their own
     const int steps = monthly ? years * 12 : years;
     result.steps.first = monthly ? columns.firstYear * 12 : columns.firstYear;
-    std::vector<Tally> monthTallies(years * 12);
-    day = 0;
-    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
-    {
-        for (int month = 0; month < 12; ++month)
-        {
-            Tally& tally = monthTallies[(year - columns.firstYear) * 12 + month];
-            for (int d = 0; d < DaysOfMonth(month, year); ++d, ++day)
-            {
-                const DayValue& v = daily[day];
-                if (!v.present)
-                {
-                    ++tally.lacking;
-                    continue;
-                }
-                ++tally.present;
-                tally.sum += v.value;
-                if (std::isnan(tally.extreme) || (highest && v.value > tally.extreme) ||
-                    (lowest && v.value < tally.extreme))
-                {
-                    tally.extreme = v.value;
-                    tally.extremeDay = columns.dayNumbers[day];
-                }
-            }
-        }
-    }
 
     auto valueOf = [&](const Tally& tally)
     {
@@ -830,7 +862,8 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
         return tally.sum;
     };
     result.steps.values.reserve(steps);
-    result.steps.x.reserve(steps);
+    result.steps.x = monthly ? MonthMiddleDayNumbers(columns.firstYear, columns.lastYear)
+                             : MidYearDayNumbers(columns.firstYear, columns.lastYear);
     for (int year = columns.firstYear; year <= columns.lastYear; ++year)
     {
         Tally yearTally;
@@ -843,7 +876,6 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
             if (monthly)
             {
                 result.steps.values.push_back(missing ? kMissing : valueOf(tally));
-                result.steps.x.push_back(MonthMiddleDayNumber(month, year));
                 result.days.push_back(missing || !(highest || lowest) ? kMissing : tally.extremeDay);
                 continue;
             }
@@ -865,7 +897,6 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
         if (!missing && index == ClimateIndex::GSL)
             value = GrowingSeason(columns, year);
         result.steps.values.push_back(value);
-        result.steps.x.push_back(MidYearDayNumber(year));
         result.days.push_back(missing || !(highest || lowest) ? kMissing : yearTally.extremeDay);
     }
     return result;
