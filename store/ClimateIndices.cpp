@@ -516,7 +516,46 @@ int CalendarDay(int monthIndex, int day, int year)
     return IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear;
 }
 
-DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
+namespace
+{
+
+/// Columns of the years firstYear to lastYear without values.
+void StartColumns(DailyColumns& columns, int firstYear, int lastYear)
+{
+    columns.firstYear = firstYear;
+    columns.lastYear = lastYear;
+    const int count = columns.yearStart(lastYear + 1);
+    for (std::vector<double>* column : {&columns.tx, &columns.tn, &columns.tg, &columns.dayNumbers})
+        column->assign(count, kMissing);
+}
+
+/// A point's value on day `index` of `values` (a column of `columns`): the first point of a
+/// day counts.
+void PutFirst(DailyColumns& columns, double* values, int index, const obPoint& point)
+{
+    if (std::isnan(values[index]))
+    {
+        values[index] = point.y;
+        if (std::isnan(columns.dayNumbers[index]))
+            columns.dayNumbers[index] = point.x;
+    }
+}
+
+/// TG where it has no value: the mean of TX and TN where both are there.
+void MeanWhereMissing(DailyColumns& columns)
+{
+    for (std::size_t index = 0; index < columns.tg.size(); ++index)
+        if (std::isnan(columns.tg[index]))
+            columns.tg[index] = (columns.tx[index] + columns.tn[index]) / 2; // NaN unless both
+}
+
+} // namespace
+
+namespace
+{
+
+/// MakeDailyColumns for points in any order.
+DailyColumns DailyColumnsInAnyOrder(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
 {
     DailyColumns columns;
     // Each point's local date as days from 1 January of year 1, worked out once.
@@ -547,35 +586,72 @@ DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, co
     }
     if (firstYear > lastYear)
         return columns;
-    columns.firstYear = firstYear;
-    columns.lastYear = lastYear;
+    StartColumns(columns, firstYear, lastYear);
     const long first = DaysBeforeYear(firstYear);
-    const size_t count = static_cast<size_t>(DaysBeforeYear(lastYear + 1) - first);
     std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
-    for (std::vector<double>* target : targets)
-        target->assign(count, kMissing);
-    columns.dayNumbers.assign(count, kMissing);
     for (int s = 0; s < 3; ++s)
     {
         if (series[s] == nullptr)
             continue;
         auto point = series[s]->begin();
         for (long day : days[s])
+            PutFirst(columns, targets[s]->data(), static_cast<int>(day - first), *point++);
+    }
+    MeanWhereMissing(columns);
+    return columns;
+}
+
+} // namespace
+
+
+DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
+{
+    // Points come in time order: the first and last give the years, and each point goes to its
+    // day as its date is worked out. A point outside those years shows another order.
+    const obTimeSeries* series[3] = {tx, tn, tg};
+    StoredDayCalendar calendar;
+    int firstYear = std::numeric_limits<int>::max();
+    int lastYear = std::numeric_limits<int>::min();
+    for (const obTimeSeries* one : series)
+    {
+        if (one == nullptr || one->size() == 0)
+            continue;
+        for (const int year : {calendar.date(one->begin()->x).year, calendar.date((one->end() - 1)->x).year})
         {
-            const size_t index = static_cast<size_t>(day - first);
-            double& value = (*targets[s])[index];
-            if (std::isnan(value)) // the first point of a day counts
-            {
-                value = point->y;
-                if (std::isnan(columns.dayNumbers[index]))
-                    columns.dayNumbers[index] = point->x;
-            }
-            ++point;
+            firstYear = std::min(firstYear, year);
+            lastYear = std::max(lastYear, year);
         }
     }
-    for (size_t index = 0; index < count; ++index)
-        if (std::isnan(columns.tg[index]))
-            columns.tg[index] = (columns.tx[index] + columns.tn[index]) / 2; // NaN unless both
+    DailyColumns columns;
+    if (firstYear > lastYear)
+        return columns;
+    StartColumns(columns, firstYear, lastYear);
+    const int count = columns.days();
+    std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
+    for (int s = 0; s < 3; ++s)
+    {
+        if (series[s] == nullptr)
+            continue;
+        double* values = targets[s]->data();
+        int year = 0;
+        int yearStart = 0;
+        bool leap = false;
+        for (const obPoint& point : *series[s])
+        {
+            const LocalDate date = calendar.date(point.x);
+            if (date.year != year)
+            {
+                year = date.year;
+                yearStart = columns.yearStart(year);
+                leap = IsLeap(year);
+            }
+            const int index = yearStart + kMonthStarts[date.monthIndex] + date.day - 1 + (leap && date.monthIndex >= 2 ? 1 : 0);
+            if (index < 0 || index >= count)
+                return DailyColumnsInAnyOrder(tx, tn, tg);
+            PutFirst(columns, values, index, point);
+        }
+    }
+    MeanWhereMissing(columns);
     return columns;
 }
 
