@@ -225,28 +225,34 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
             return Above ? 0.0 : 1.0;
     }
 
-    // The rest's neighbours of x, found once: the largest value before x and the smallest after.
+    // The rest's neighbours of x, found when first needed: the largest value before x and the
+    // smallest after.
+    bool neighbours = false;
     double restLower = -std::numeric_limits<double>::infinity();
     double restUpper = std::numeric_limits<double>::infinity();
+    auto findNeighbours = [&]
     {
+        if (neighbours)
+            return;
+        neighbours = true;
         // A year's window holds at most 6 values (5 days and 29 February).
         double ownBefore[8];
         double ownAfter[8];
-        int befores = 0;
-        int afters = 0;
+        int ownBefores = 0;
+        int ownAfters = 0;
         const std::size_t kept = std::min<std::size_t>(own.size(), std::size(ownBefore));
         for (std::size_t k = 0; k < kept; ++k)
         {
             const double v = own[k];
             if (before(v))
-                ownBefore[befores++] = v;
+                ownBefore[ownBefores++] = v;
             else
-                ownAfter[afters++] = v;
+                ownAfter[ownAfters++] = v;
         }
-        SortFew(ownBefore, befores);
-        SortFew(ownAfter, afters);
+        SortFew(ownBefore, ownBefores);
+        SortFew(ownAfter, ownAfters);
         // Walk down from the first value after x, skipping the year's own values one by one.
-        for (int i = count + befores - 1, left = befores; i >= 0; --i)
+        for (int i = count + ownBefores - 1, left = ownBefores; i >= 0; --i)
         {
             if (left > 0 && all[i] == ownBefore[left - 1])
             {
@@ -256,9 +262,9 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
             restLower = all[i];
             break;
         }
-        for (int i = count + befores, skip = 0; i < n; ++i)
+        for (int i = count + ownBefores, skip = 0; i < n; ++i)
         {
-            if (skip < afters && all[i] == ownAfter[skip])
+            if (skip < ownAfters && all[i] == ownAfter[skip])
             {
                 ++skip;
                 continue;
@@ -266,7 +272,7 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
             restUpper = all[i];
             break;
         }
-    }
+    };
 
     // Each year's window values before x, counted on the shorter side of x in `all`.
     std::vector<int>& befores = day.befores;
@@ -303,6 +309,7 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
             continue;
         }
         // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
+        findNeighbours();
         double lower = restLower;
         double upper = restUpper;
         for (double v : other)
@@ -706,6 +713,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> allDays;
     std::vector<double> kept;
     std::vector<int> keptDays;
+    std::vector<double> gainedValues;
+    std::vector<int> gainedDays;
     std::vector<std::pair<double, int>> gained;
     std::vector<int> leaving(baseDays, -1); // the calendar day a day's value leaves its window at
     std::vector<int> spanFirst(years, 0);
@@ -717,7 +726,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> befores(years);
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
-        gained.clear();
+        gainedValues.clear();
+        gainedDays.clear();
         for (int i = 0; i < years; ++i)
         {
             int first = 0;
@@ -727,11 +737,25 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 leaving[day] = calendarDay;
             for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
                 if (!std::isnan(days[day]))
-                    gained.emplace_back(days[day], day);
+                {
+                    gainedValues.push_back(days[day]);
+                    gainedDays.push_back(day);
+                }
             spanFirst[i] = first;
             spanLast[i] = last;
         }
-        std::sort(gained.begin(), gained.end());
+        // Sorted by counting, without branches: each value's place is the number of values
+        // before it (equal values in the order they came).
+        const int added = static_cast<int>(gainedValues.size());
+        gained.resize(added);
+        for (int a = 0; a < added; ++a)
+        {
+            const double v = gainedValues[a];
+            int placed = 0;
+            for (int b = 0; b < added; ++b)
+                placed += gainedValues[b] < v || (gainedValues[b] == v && b < a) ? 1 : 0;
+            gained[placed] = {v, gainedDays[a]};
+        }
         // Without branches on the values, which follow no pattern.
         const std::size_t carried = all.size();
         kept.resize(carried);
