@@ -724,6 +724,17 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     for (int i = 0; i < years; ++i)
         std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
     std::vector<int> befores(years);
+    // The values of `all` that settle a day: at or past lowPast it is not below any replicate's
+    // 10th percentile, below lowShort it is below all; likewise above highPast and at or below
+    // highShort for the 90th.
+    struct Settled
+    {
+        double lowPast = kMissing;
+        double lowShort = kMissing;
+        double highPast = kMissing;
+        double highShort = kMissing;
+    };
+    Settled settledBy[8];
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
         gainedValues.clear();
@@ -814,20 +825,24 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         const ReplicateRanks lowRanks(n, most, years, 0.1);
         const ReplicateRanks highRanks(n, most, years, 0.9);
         const CalendarDayWindows windowsOfDay{all, allDays, windows, yearOfDay, spanFirst, spanLast, fewest, most, befores};
-        for (int i = 0; i < years; ++i)
+        // Where every replicate has a threshold, a day whose value lies far enough below or above
+        // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
+        // without the own window has at least as many values before x as `all` less the own
+        // window, and at most as many as `all`). By the own window's size; NaN where none settles.
+        for (int own = fewest; own <= most; ++own)
         {
-            // Where every replicate has a threshold, a day whose value lies far enough below or
-            // above the thresholds' ranks is settled by two values of `all` (see ResampledShare:
-            // the rest without the own window has at least as many values before x as `all`
-            // less the own window, and at most as many as `all`).
-            const int own = static_cast<int>(windows[i].size());
-            const bool settle = years >= 2 && EnoughForThreshold(n - own + fewest, years);
+            Settled& settled = settledBy[own];
+            settled = Settled{};
+            if (years < 2 || !EnoughForThreshold(n - own + fewest, years))
+                continue;
             const int lowRank = lowRanks.rank[2 * most - own].below;
             const int highRank = highRanks.rank[2 * most - own].below;
-            const double* lowPast = lowRank + own < n ? &all[lowRank + own] : nullptr;
-            const double* lowShort = lowRank - most - 1 >= 0 ? &all[lowRank - most - 1] : nullptr;
-            const double* highPast = highRank + own < n ? &all[highRank + own] : nullptr;
-            const double* highShort = highRank - most - 1 >= 0 ? &all[highRank - most - 1] : nullptr;
+            auto at = [&](int k) { return k >= 0 && k < n ? all[k] : kMissing; };
+            settled = Settled{at(lowRank + own), at(lowRank - most - 1), at(highRank + own), at(highRank - most - 1)};
+        }
+        for (int i = 0; i < years; ++i)
+        {
+            const Settled& settled = settledBy[windows[i].size()];
             for (int ofYear : {calendarDay + (leap[i] && calendarDay > 58 ? 1 : 0), calendarDay == 58 && leap[i] ? 59 : -1})
             {
                 if (ofYear < 0)
@@ -836,15 +851,15 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 const double x = days[at];
                 if (std::isnan(x))
                     continue;
-                if (settle && lowPast != nullptr && *lowPast <= x)
+                if (settled.lowPast <= x)
                     base.belowInBase[at] = 0.0;
-                else if (settle && lowShort != nullptr && *lowShort > x)
+                else if (settled.lowShort > x)
                     base.belowInBase[at] = 1.0;
                 else
                     base.belowInBase[at] = ResampledShare<false>(x, i, lowRanks, windowsOfDay);
-                if (settle && highPast != nullptr && *highPast < x)
+                if (settled.highPast < x)
                     base.aboveInBase[at] = 1.0;
-                else if (settle && highShort != nullptr && *highShort >= x)
+                else if (settled.highShort >= x)
                     base.aboveInBase[at] = 0.0;
                 else
                     base.aboveInBase[at] = ResampledShare<true>(x, i, highRanks, windowsOfDay);
