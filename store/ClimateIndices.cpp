@@ -948,18 +948,22 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
             tally(past);
             break;
         }
-        // Days in runs of 6 or more past the threshold, looked for within each calendar year.
-        std::vector<DayValue> daily(columns.days());
-        ForEachDay(columns, [&](int day, int calendarDay) { daily[day] = past(day, calendarDay); });
-        std::vector<char> counted(daily.size(), 0);
+        // Days in runs of 6 or more past the threshold, looked for within each calendar year:
+        // per day 1 where it has what the index needs, 2 where it is past the threshold, 3 in a run.
+        std::vector<char> daily(columns.days());
+        ForEachDay(columns,
+                   [&](int day, int calendarDay)
+                   {
+                       const DayValue v = past(day, calendarDay);
+                       daily[day] = static_cast<char>(v.present ? (v.value > 0.0 ? 2 : 1) : 0);
+                   });
         for (int year = columns.firstYear; year <= columns.lastYear; ++year)
         {
             const int start = columns.yearStart(year);
             ForEachRunDay(
-                start, start + DaysOfYear(year), 6, [&](int d) { return daily[d].present && daily[d].value > 0.0; },
-                [&](int d) { counted[d] = 1; });
+                start, start + DaysOfYear(year), 6, [&](int d) { return daily[d] >= 2; }, [&](int d) { daily[d] = 3; });
         }
-        tally([&](int day, int) { return DayValue{daily[day].present, counted[day] != 0 ? 1.0 : 0.0}; });
+        tally([&](int day, int) { return DayValue{daily[day] != 0, daily[day] == 3 ? 1.0 : 0.0}; });
         break;
     }
     }
