@@ -165,13 +165,28 @@ struct ReplicateRanks
     }
 };
 
+/// One year's window of a calendar day: a run of the base's days, NaN where a day has no value.
+struct Window
+{
+    const double* begin = nullptr;
+    const double* end = nullptr;
+    int size = 0; ///< the values in it
+
+    template <class Visit> void forEach(Visit visit) const
+    {
+        for (const double* v = begin; v < end; ++v)
+            if (!std::isnan(*v))
+                visit(*v);
+    }
+};
+
 /// The windows of one calendar day in the base's days: their values, all of them sorted with
 /// the day of each, and each year's span of days.
 struct CalendarDayWindows
 {
     const std::vector<double>& all;
     const std::vector<int>& allDays;
-    const std::vector<std::vector<double>>& windows;
+    const std::vector<Window>& windows;
     const std::vector<int>& yearOfDay; ///< the base year of each day
     const std::vector<int>& spanFirst;
     const std::vector<int>& spanLast;
@@ -194,21 +209,20 @@ struct CalendarDayWindows
 template <bool Above>
 double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day)
 {
-    const std::vector<std::vector<double>>& windows = day.windows;
+    const std::vector<Window>& windows = day.windows;
     const double* all = day.all.data();
     const int n = static_cast<int>(day.all.size());
     const int fewest = day.fewest;
     const int most = day.most;
-    const std::vector<double>& own = windows[ownYear];
+    const Window& own = windows[ownYear];
     const int years = static_cast<int>(windows.size());
-    const int nRest = n - static_cast<int>(own.size());
+    const int nRest = n - own.size;
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
     auto before = [x](double v) { return Above ? v < x : v <= x; };
     const int countAll =
         static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
     int count = countAll;
-    for (double v : own)
-        count -= before(v) ? 1 : 0;
+    own.forEach([&](double v) { count -= before(v) ? 1 : 0; });
 
     if (years < 2)
         return kMissing;
@@ -240,15 +254,14 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
         double ownAfter[8];
         int ownBefores = 0;
         int ownAfters = 0;
-        const std::size_t kept = std::min<std::size_t>(own.size(), std::size(ownBefore));
-        for (std::size_t k = 0; k < kept; ++k)
-        {
-            const double v = own[k];
-            if (before(v))
-                ownBefore[ownBefores++] = v;
-            else
-                ownAfter[ownAfters++] = v;
-        }
+        own.forEach(
+            [&](double v)
+            {
+                if (before(v))
+                    ownBefore[ownBefores++] = v;
+                else
+                    ownAfter[ownAfters++] = v;
+            });
         SortFew(ownBefore, ownBefores);
         SortFew(ownAfter, ownAfters);
         // Walk down from the first value after x, skipping the year's own values one by one.
@@ -285,7 +298,7 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
     else
     {
         for (int year = 0; year < years; ++year)
-            befores[year] = static_cast<int>(windows[year].size());
+            befores[year] = windows[year].size;
         for (int k = countAll; k < n; ++k)
             --befores[day.owner(day.allDays[k])];
     }
@@ -296,8 +309,8 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
     {
         if (year == ownYear)
             continue;
-        const std::vector<double>& other = windows[year];
-        const int size = sizeIndex + static_cast<int>(other.size());
+        const Window& other = windows[year];
+        const int size = sizeIndex + other.size;
         if (!ranks.enough[size])
             continue;
         ++valid;
@@ -312,13 +325,14 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
         findNeighbours();
         double lower = restLower;
         double upper = restUpper;
-        for (double v : other)
-        {
-            if (before(v))
-                lower = std::max(lower, v);
-            else
-                upper = std::min(upper, v);
-        }
+        other.forEach(
+            [&](double v)
+            {
+                if (before(v))
+                    lower = std::max(lower, v);
+                else
+                    upper = std::min(upper, v);
+            });
         if (Above)
         {
             // x is above the threshold when more than `below` values are under it, or exactly
@@ -719,7 +733,10 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> leaving(baseDays, -1); // the calendar day a day's value leaves its window at
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
-    std::vector<std::vector<double>> windows(years); // each base year's window values
+    std::vector<Window> windows(years); // each base year's
+    std::vector<int> valuesBefore(baseDays + 1, 0); // the values of the base's days before each
+    for (int day = 0; day < baseDays; ++day)
+        valuesBefore[day + 1] = valuesBefore[day] + (std::isnan(days[day]) ? 0 : 1);
     std::vector<int> yearOfDay(baseDays);
     for (int i = 0; i < years; ++i)
         std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
@@ -808,13 +825,11 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         int fewest = std::numeric_limits<int>::max();
         for (int i = 0; i < years; ++i)
         {
-            std::vector<double>& window = windows[i];
-            window.clear();
-            for (int day = spanFirst[i]; day <= spanLast[i]; ++day)
-                if (!std::isnan(days[day]))
-                    window.push_back(days[day]);
-            most = std::max(most, static_cast<int>(window.size()));
-            fewest = std::min(fewest, static_cast<int>(window.size()));
+            Window& window = windows[i];
+            const int end = std::max(spanFirst[i], spanLast[i] + 1);
+            window = Window{days.data() + spanFirst[i], days.data() + end, valuesBefore[end] - valuesBefore[spanFirst[i]]};
+            most = std::max(most, window.size);
+            fewest = std::min(fewest, window.size);
         }
         const int n = static_cast<int>(all.size());
         const bool enough = n > 0 && EnoughForThreshold(n, years);
@@ -842,12 +857,11 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         }
         for (int i = 0; i < years; ++i)
         {
-            const Settled& settled = settledBy[windows[i].size()];
-            for (int ofYear : {calendarDay + (leap[i] && calendarDay > 58 ? 1 : 0), calendarDay == 58 && leap[i] ? 59 : -1})
+            const Settled& settled = settledBy[windows[i].size];
+            // The day itself, and in a leap year 29 February after 28 February.
+            const int ofYear = calendarDay + (leap[i] && calendarDay > 58 ? 1 : 0);
+            for (int at = baseYearStarts[i] + ofYear; at <= baseYearStarts[i] + ofYear + (leap[i] && calendarDay == 58 ? 1 : 0); ++at)
             {
-                if (ofYear < 0)
-                    continue;
-                const int at = baseYearStarts[i] + ofYear;
                 const double x = days[at];
                 if (std::isnan(x))
                     continue;
