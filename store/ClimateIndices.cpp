@@ -206,8 +206,10 @@ struct CalendarDayWindows
 /// year `ownYear`; each replicate puts another year's window in place of the own year's. Counts
 /// stand in for the order statistics, so each replicate costs a few comparisons, and most days
 /// are settled for all replicates at once.
+/// The values of `all` before x are known to be at least `from` and at most `to`.
 template <bool Above>
-double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day)
+double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day, int from,
+                      int to)
 {
     const std::vector<Window>& windows = day.windows;
     const double* all = day.all.data();
@@ -219,8 +221,16 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
     const int nRest = n - own.size;
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
     auto before = [x](double v) { return Above ? v < x : v <= x; };
-    const int countAll =
-        static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
+    int countAll = from;
+    if (to - from <= 32)
+    {
+        for (int k = from; k < to; ++k)
+            countAll += before(all[k]) ? 1 : 0;
+    }
+    else
+    {
+        countAll = static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
+    }
     int count = countAll;
     own.forEach([&](double v) { count -= before(v) ? 1 : 0; });
 
@@ -750,6 +760,12 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         double lowShort = kMissing;
         double highPast = kMissing;
         double highShort = kMissing;
+        // Where a day not settled by them lies: the values of `all` before it are at least
+        // the first and at most the second.
+        int lowFrom = 0;
+        int lowTo = 0;
+        int highFrom = 0;
+        int highTo = 0;
     };
     Settled settledBy[8];
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
@@ -848,12 +864,21 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         {
             Settled& settled = settledBy[own];
             settled = Settled{};
+            settled.lowTo = n;
+            settled.highTo = n;
             if (years < 2 || !EnoughForThreshold(n - own + fewest, years))
                 continue;
             const int lowRank = lowRanks.rank[2 * most - own].below;
             const int highRank = highRanks.rank[2 * most - own].below;
             auto at = [&](int k) { return k >= 0 && k < n ? all[k] : kMissing; };
-            settled = Settled{at(lowRank + own), at(lowRank - most - 1), at(highRank + own), at(highRank - most - 1)};
+            settled.lowPast = at(lowRank + own);
+            settled.lowShort = at(lowRank - most - 1);
+            settled.highPast = at(highRank + own);
+            settled.highShort = at(highRank - most - 1);
+            settled.lowFrom = std::clamp(lowRank - most, 0, n);
+            settled.lowTo = std::clamp(lowRank + own, 0, n);
+            settled.highFrom = std::clamp(highRank - most, 0, n);
+            settled.highTo = std::clamp(highRank + own, 0, n);
         }
         for (int i = 0; i < years; ++i)
         {
@@ -870,13 +895,13 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 else if (settled.lowShort > x)
                     base.belowInBase[at] = 1.0;
                 else
-                    base.belowInBase[at] = ResampledShare<false>(x, i, lowRanks, windowsOfDay);
+                    base.belowInBase[at] = ResampledShare<false>(x, i, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
                 if (settled.highPast < x)
                     base.aboveInBase[at] = 1.0;
                 else if (settled.highShort >= x)
                     base.aboveInBase[at] = 0.0;
                 else
-                    base.aboveInBase[at] = ResampledShare<true>(x, i, highRanks, windowsOfDay);
+                    base.aboveInBase[at] = ResampledShare<true>(x, i, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
             }
         }
     }
