@@ -409,25 +409,27 @@ std::vector<Tally> MonthTallies(const DailyColumns& columns, bool extremes, bool
         for (int month = 0; month < 12; ++month, ++tally)
         {
             const int end = day + kMonthStarts[month + 1] - kMonthStarts[month] + (leap && month == 1 ? 1 : 0);
-            // The day of a common year the month's first day counts as.
+            // The month's days count on from its first day's place in a common year, 29 February
+            // as 28 February.
             const int calendarStart = kMonthStarts[month] - day;
+            Tally days{}; // kept apart from the values while it is added up
             for (; day < end; ++day)
             {
-                // 29 February counts as 28 February: in a leap year's March on, one day back.
                 const DayValue v = dayOf(day, std::min(calendarStart + day, kMonthStarts[month + 1] - 1));
                 if (!v.present)
                 {
-                    ++tally->lacking;
+                    ++days.lacking;
                     continue;
                 }
-                ++tally->present;
-                tally->sum += v.value;
-                if (extremes && (std::isnan(tally->extreme) || (highest ? v.value > tally->extreme : v.value < tally->extreme)))
+                ++days.present;
+                days.sum += v.value;
+                if (extremes && (std::isnan(days.extreme) || (highest ? v.value > days.extreme : v.value < days.extreme)))
                 {
-                    tally->extreme = v.value;
-                    tally->extremeDay = columns.dayNumbers[day];
+                    days.extreme = v.value;
+                    days.extremeDay = columns.dayNumbers[day];
                 }
             }
+            *tally = days;
         }
     }
     return tallies;
@@ -682,7 +684,8 @@ DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, co
             PutFirst(columns, values, index, point);
         }
     }
-    MeanWhereMissing(columns);
+    if (tx != nullptr && tn != nullptr) // otherwise no day has both
+        MeanWhereMissing(columns);
     return columns;
 }
 
