@@ -150,7 +150,7 @@ void SortFew(double* values, int count)
 /// the size of `all` less the largest window (`most` values) to that plus twice the largest.
 struct ReplicateRanks
 {
-    static constexpr int kSizes = 2 * 8 + 1;
+    static constexpr int kSizes = 2 * 6 + 1; // a window holds at most 6 values (29 February)
     int smallest = 0;
     Rank rank[kSizes];
     bool enough[kSizes] = {};
@@ -205,8 +205,8 @@ struct CalendarDayWindows
 /// The share of resampled thresholds `x` is past (`Above` it, or below it), for one day of base
 /// year `ownYear`; each replicate puts another year's window in place of the own year's. Counts
 /// stand in for the order statistics, so each replicate costs a few comparisons, and most days
-/// are settled for all replicates at once.
-/// The values of `all` before x are known to be at least `from` and at most `to`.
+/// are settled for all replicates at once. The caller knows that at least `from` and at most
+/// `to` values of the calendar day's windows lie before x.
 template <bool Above>
 double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day, int from,
                       int to)
