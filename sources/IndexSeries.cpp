@@ -86,16 +86,23 @@ Made& Record(const Inputs& inputs)
     return kept.back();
 }
 
+long basesMade = 0;
+
 std::shared_ptr<const PercentileBase> BaseOf(Made& made, IndexInput input, int first, int last)
 {
     auto& base = made.bases[{input, first, last}];
     if (!base)
+    {
         base = std::make_shared<const PercentileBase>(
             MakePercentileBase(*made.columns, made.columns->column(input), first, last));
+        ++basesMade;
+    }
     return base;
 }
 
 } // namespace
+
+long PercentileBasesMade() { return basesMade; }
 
 std::vector<std::string> ComponentsRead(const DataSource& source)
 {

@@ -26,6 +26,10 @@ bool IndexApplies(const DataSource& source, const ComponentValues& values);
 /// a base period that gives no threshold for most calendar days. Empty when it can.
 std::string IndexRefusal(const DataSource& source, const ComponentValues& values);
 
+/// How many percentile bases have been worked out so far in this program: a base is made once
+/// per station, component and base period, and again only when its values are read again.
+long PercentileBasesMade();
+
 /// The series of an index entry: its monthly or annual values (an extreme's with their days),
 /// their running mean, or their trend with its figures in the name. Null where it gives none.
 std::unique_ptr<obTimeSeries> IndexSeries(const DataSource& source, const ComponentValues& values);

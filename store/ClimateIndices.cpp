@@ -100,7 +100,7 @@ Rank RankOf(int n, double p)
 {
     const double h = (n + 1.0 / 3.0) * p + 1.0 / 3.0;
     Rank rank;
-    rank.below = static_cast<int>(std::floor(h));
+    rank.below = static_cast<int>(h); // h > 0: the floor
     rank.fraction = h - rank.below;
     if (rank.below < 1)
         rank = Rank{1, 0.0};
@@ -117,40 +117,25 @@ double Between(double lower, double upper, double fraction)
 /// A threshold needs at least 10 % of the values a calendar day could have: 5 per base year.
 bool EnoughForThreshold(int values, int years) { return 10 * values >= 5 * years; }
 
-/// Which days of the columns make up the 5-day window of calendar day `calendarDay` of `year`,
-/// cut at the base period's ends; 29 February lies beside 28 February.
-/// `starts` holds the column index of 1 January of each year from firstYear - 1 on, -1 for a
-/// year outside the columns.
-template <class Visit>
-void ForWindow(const std::vector<int>& starts, int calendarDay, int year, int firstYear, int lastYear, Visit visit)
+/// Where the 5-day window of calendar day `calendarDay` lies in the days of a year that starts
+/// at `start`, as the first and last day counted from the first day of the base period, cut at
+/// its ends (`baseDays` days): 29 February lies beside 28 February, and days before 1 January or
+/// after 31 December are those of the neighbouring years. Empty (first > last) where the window
+/// lies wholly outside.
+void WindowSpan(int calendarDay, int start, bool leap, int baseDays, int& first, int& last)
 {
-    for (int offset = -2; offset <= 2; ++offset)
+    // A calendar day's place in the year, for the window's first and last day: 28 February
+    // opens a window and 29 February closes one.
+    auto place = [leap](int day, bool closing)
     {
-        int day = calendarDay + offset;
-        int y = year;
         if (day < 0)
-        {
-            day += 365;
-            --y;
-        }
-        else if (day >= 365)
-        {
-            day -= 365;
-            ++y;
-        }
-        if (y < firstYear || y > lastYear || starts[y - firstYear + 1] < 0)
-            continue;
-        const int start = starts[y - firstYear + 1];
-        if (!IsLeap(y) || day < 58)
-            visit(start + day);
-        else if (day == 58)
-        {
-            visit(start + 58);
-            visit(start + 59);
-        }
-        else
-            visit(start + day + 1);
-    }
+            return day;
+        if (day >= 365)
+            return day + (leap ? 1 : 0);
+        return day + (leap && (day > 58 || (day == 58 && closing)) ? 1 : 0);
+    };
+    first = std::max(0, start + place(calendarDay - 2, false));
+    last = std::min(baseDays - 1, start + place(calendarDay + 2, true));
 }
 
 /// Insertion sort, for the few values of one year's window.
@@ -161,59 +146,136 @@ void SortFew(double* values, int count)
             std::swap(values[j], values[j - 1]);
 }
 
-/// The share of resampled thresholds `x` is past, for one day of base year `ownYear`: `all` the
-/// sorted window values of all base years, `windows` each year's (`fewest` and `most` values in
-/// one); each replicate puts another year's window in place of the own year's. Counts stand in for the order statistics, so each replicate costs a few
-/// comparisons, and most days are settled for all replicates at once.
-double ResampledShare(double x, bool above, const std::vector<double>& all,
-                      const std::vector<std::vector<double>>& windows, int ownYear, double p, int fewest, int most)
+/// The threshold's rank for each size a replicate's sample can have on one calendar day, from
+/// the size of `all` less the largest window (`most` values) to that plus twice the largest.
+struct ReplicateRanks
 {
-    const std::vector<double>& own = windows[ownYear];
+    static constexpr int kSizes = 2 * 6 + 1; // a window holds at most 6 values (29 February)
+    int smallest = 0;
+    Rank rank[kSizes];
+    bool enough[kSizes] = {};
+
+    ReplicateRanks(int n, int most, int years, double p) : smallest(n - most)
+    {
+        for (int k = 0; k <= 2 * most && k < kSizes; ++k)
+        {
+            rank[k] = RankOf(smallest + k, p);
+            enough[k] = EnoughForThreshold(smallest + k, years);
+        }
+    }
+};
+
+/// One year's window of a calendar day: a run of the base's days, NaN where a day has no value.
+struct Window
+{
+    const double* begin = nullptr;
+    const double* end = nullptr;
+    int size = 0; ///< the values in it
+
+    template <class Visit> void forEach(Visit visit) const
+    {
+        for (const double* v = begin; v < end; ++v)
+            if (!std::isnan(*v))
+                visit(*v);
+    }
+};
+
+/// The windows of one calendar day in the base's days: their values, all of them sorted with
+/// the day of each, and each year's span of days.
+struct CalendarDayWindows
+{
+    const std::vector<double>& all;
+    const std::vector<int>& allDays;
+    const std::vector<Window>& windows;
+    const std::vector<int>& yearOfDay; ///< the base year of each day
+    const std::vector<int>& spanFirst;
+    const std::vector<int>& spanLast;
+    int fewest;
+    int most;
+    std::vector<int>& befores; ///< room for a count per year
+
+    /// The year whose window holds `day`: its own, or a neighbour's across New Year.
+    int owner(int day) const
+    {
+        const int year = yearOfDay[day];
+        return year + (day < spanFirst[year] ? -1 : day > spanLast[year] ? 1 : 0);
+    }
+};
+
+/// The share of resampled thresholds `x` is past (`Above` it, or below it), for one day of base
+/// year `ownYear`; each replicate puts another year's window in place of the own year's. Counts
+/// stand in for the order statistics, so each replicate costs a few comparisons, and most days
+/// are settled for all replicates at once. The caller knows that at least `from` and at most
+/// `to` values of the calendar day's windows lie before x.
+template <bool Above>
+double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day, int from,
+                      int to)
+{
+    const std::vector<Window>& windows = day.windows;
+    const double* all = day.all.data();
+    const int n = static_cast<int>(day.all.size());
+    const int fewest = day.fewest;
+    const int most = day.most;
+    const Window& own = windows[ownYear];
     const int years = static_cast<int>(windows.size());
-    const int n = static_cast<int>(all.size());
-    const int nRest = n - static_cast<int>(own.size());
+    const int nRest = n - own.size;
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
-    auto before = [above, x](double v) { return above ? v < x : v <= x; };
-    int count = static_cast<int>(above ? std::lower_bound(all.begin(), all.end(), x) - all.begin()
-                                       : std::upper_bound(all.begin(), all.end(), x) - all.begin());
-    for (double v : own)
-        count -= before(v) ? 1 : 0;
+    auto before = [x](double v) { return Above ? v < x : v <= x; };
+    int countAll = from;
+    if (to - from <= 32)
+    {
+        for (int k = from; k < to; ++k)
+            countAll += before(all[k]) ? 1 : 0;
+    }
+    else
+    {
+        countAll = static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
+    }
+    int count = countAll;
+    own.forEach([&](double v) { count -= before(v) ? 1 : 0; });
 
     if (years < 2)
         return kMissing;
+    // A replicate's sample: the rest and another year's window, found in the table by its size.
+    const int sizeIndex = nRest - ranks.smallest;
     if (EnoughForThreshold(nRest + fewest, years))
     {
         // Every replicate has a threshold, whose rank grows by at most one per added value:
         // settle all replicates at once where x is far from it.
-        const Rank largest = RankOf(nRest + most, p);
+        const Rank largest = ranks.rank[sizeIndex + most];
         if (count >= largest.below + 1)
-            return above ? 1.0 : 0.0;
+            return Above ? 1.0 : 0.0;
         if (count + most < largest.below)
-            return above ? 0.0 : 1.0;
+            return Above ? 0.0 : 1.0;
     }
 
-    // The rest's neighbours of x, found once: the largest value before x and the smallest after.
+    // The rest's neighbours of x, found when first needed: the largest value before x and the
+    // smallest after.
+    bool neighbours = false;
     double restLower = -std::numeric_limits<double>::infinity();
     double restUpper = std::numeric_limits<double>::infinity();
+    auto findNeighbours = [&]
     {
+        if (neighbours)
+            return;
+        neighbours = true;
         // A year's window holds at most 6 values (5 days and 29 February).
         double ownBefore[8];
         double ownAfter[8];
-        int befores = 0;
-        int afters = 0;
-        const std::size_t kept = std::min<std::size_t>(own.size(), std::size(ownBefore));
-        for (std::size_t k = 0; k < kept; ++k)
-        {
-            const double v = own[k];
-            if (before(v))
-                ownBefore[befores++] = v;
-            else
-                ownAfter[afters++] = v;
-        }
-        SortFew(ownBefore, befores);
-        SortFew(ownAfter, afters);
+        int ownBefores = 0;
+        int ownAfters = 0;
+        own.forEach(
+            [&](double v)
+            {
+                if (before(v))
+                    ownBefore[ownBefores++] = v;
+                else
+                    ownAfter[ownAfters++] = v;
+            });
+        SortFew(ownBefore, ownBefores);
+        SortFew(ownAfter, ownAfters);
         // Walk down from the first value after x, skipping the year's own values one by one.
-        for (int i = count + befores - 1, left = befores; i >= 0; --i)
+        for (int i = count + ownBefores - 1, left = ownBefores; i >= 0; --i)
         {
             if (left > 0 && all[i] == ownBefore[left - 1])
             {
@@ -223,9 +285,9 @@ double ResampledShare(double x, bool above, const std::vector<double>& all,
             restLower = all[i];
             break;
         }
-        for (int i = count + befores, skip = 0; i < n; ++i)
+        for (int i = count + ownBefores, skip = 0; i < n; ++i)
         {
-            if (skip < afters && all[i] == ownAfter[skip])
+            if (skip < ownAfters && all[i] == ownAfter[skip])
             {
                 ++skip;
                 continue;
@@ -233,6 +295,22 @@ double ResampledShare(double x, bool above, const std::vector<double>& all,
             restUpper = all[i];
             break;
         }
+    };
+
+    // Each year's window values before x, counted on the shorter side of x in `all`.
+    std::vector<int>& befores = day.befores;
+    if (countAll <= n - countAll)
+    {
+        std::fill(befores.begin(), befores.end(), 0);
+        for (int k = 0; k < countAll; ++k)
+            ++befores[day.owner(day.allDays[k])];
+    }
+    else
+    {
+        for (int year = 0; year < years; ++year)
+            befores[year] = windows[year].size;
+        for (int k = countAll; k < n; ++k)
+            --befores[day.owner(day.allDays[k])];
     }
 
     int valid = 0;
@@ -241,26 +319,31 @@ double ResampledShare(double x, bool above, const std::vector<double>& all,
     {
         if (year == ownYear)
             continue;
-        const std::vector<double>& other = windows[year];
-        const int size = nRest + static_cast<int>(other.size());
-        if (!EnoughForThreshold(size, years))
+        const Window& other = windows[year];
+        const int size = sizeIndex + other.size;
+        if (!ranks.enough[size])
             continue;
         ++valid;
-        const Rank rank = RankOf(size, p);
-        int counted = count;
+        const Rank rank = ranks.rank[size];
+        const int counted = count + befores[year];
+        if (counted != rank.below)
+        {
+            past += (Above ? counted > rank.below : counted < rank.below) ? 1 : 0;
+            continue;
+        }
+        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
+        findNeighbours();
         double lower = restLower;
         double upper = restUpper;
-        for (double v : other)
-        {
-            if (before(v))
+        other.forEach(
+            [&](double v)
             {
-                ++counted;
-                lower = std::max(lower, v);
-            }
-            else
-                upper = std::min(upper, v);
-        }
-        if (above)
+                if (before(v))
+                    lower = std::max(lower, v);
+                else
+                    upper = std::min(upper, v);
+            });
+        if (Above)
         {
             // x is above the threshold when more than `below` values are under it, or exactly
             // that many and the threshold lies below x.
@@ -298,6 +381,59 @@ struct Tally
 
 constexpr int kMonthLackingAllowed = 3;
 constexpr int kYearLackingAllowed = 15;
+
+/// Calls visit(day, calendarDay) for each day of the columns in order: its index, and the day
+/// of a common year it counts as (29 February as 28 February).
+template <class Visit> void ForEachDay(const DailyColumns& columns, Visit visit)
+{
+    int day = 0;
+    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    {
+        const bool leap = IsLeap(year);
+        for (int ofYear = 0; ofYear < 365 + (leap ? 1 : 0); ++ofYear, ++day)
+            visit(day, leap && ofYear >= 59 ? ofYear - 1 : ofYear);
+    }
+}
+
+/// The tallies of each month of the columns, of what dayOf(day, calendarDay) says each day
+/// gives; with `extremes`, the highest (or else lowest) value and its day.
+template <class DayOf>
+std::vector<Tally> MonthTallies(const DailyColumns& columns, bool extremes, bool highest, DayOf dayOf)
+{
+    std::vector<Tally> tallies(static_cast<std::size_t>(columns.lastYear - columns.firstYear + 1) * 12);
+    int day = 0;
+    Tally* tally = tallies.data();
+    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    {
+        const bool leap = IsLeap(year);
+        for (int month = 0; month < 12; ++month, ++tally)
+        {
+            const int end = day + kMonthStarts[month + 1] - kMonthStarts[month] + (leap && month == 1 ? 1 : 0);
+            // The month's days count on from its first day's place in a common year, 29 February
+            // as 28 February.
+            const int calendarStart = kMonthStarts[month] - day;
+            Tally days{}; // kept apart from the values while it is added up
+            for (; day < end; ++day)
+            {
+                const DayValue v = dayOf(day, std::min(calendarStart + day, kMonthStarts[month + 1] - 1));
+                if (!v.present)
+                {
+                    ++days.lacking;
+                    continue;
+                }
+                ++days.present;
+                days.sum += v.value;
+                if (extremes && (std::isnan(days.extreme) || (highest ? v.value > days.extreme : v.value < days.extreme)))
+                {
+                    days.extreme = v.value;
+                    days.extremeDay = columns.dayNumbers[day];
+                }
+            }
+            *tally = days;
+        }
+    }
+    return tallies;
+}
 
 /// Day indices of the runs of at least `shortest` days in a row whose `in(day)` holds, within
 /// [begin, end): calls mark(day) for each day in such a run.
@@ -413,7 +549,46 @@ int CalendarDay(int monthIndex, int day, int year)
     return IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear;
 }
 
-DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
+namespace
+{
+
+/// Columns of the years firstYear to lastYear without values.
+void StartColumns(DailyColumns& columns, int firstYear, int lastYear)
+{
+    columns.firstYear = firstYear;
+    columns.lastYear = lastYear;
+    const int count = columns.yearStart(lastYear + 1);
+    for (std::vector<double>* column : {&columns.tx, &columns.tn, &columns.tg, &columns.dayNumbers})
+        column->assign(count, kMissing);
+}
+
+/// A point's value on day `index` of `values` (a column of `columns`): the first point of a
+/// day counts.
+void PutFirst(DailyColumns& columns, double* values, int index, const obPoint& point)
+{
+    if (std::isnan(values[index]))
+    {
+        values[index] = point.y;
+        if (std::isnan(columns.dayNumbers[index]))
+            columns.dayNumbers[index] = point.x;
+    }
+}
+
+/// TG where it has no value: the mean of TX and TN where both are there.
+void MeanWhereMissing(DailyColumns& columns)
+{
+    for (std::size_t index = 0; index < columns.tg.size(); ++index)
+        if (std::isnan(columns.tg[index]))
+            columns.tg[index] = (columns.tx[index] + columns.tn[index]) / 2; // NaN unless both
+}
+
+} // namespace
+
+namespace
+{
+
+/// MakeDailyColumns for points in any order.
+DailyColumns DailyColumnsInAnyOrder(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
 {
     DailyColumns columns;
     // Each point's local date as days from 1 January of year 1, worked out once.
@@ -444,35 +619,73 @@ DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, co
     }
     if (firstYear > lastYear)
         return columns;
-    columns.firstYear = firstYear;
-    columns.lastYear = lastYear;
+    StartColumns(columns, firstYear, lastYear);
     const long first = DaysBeforeYear(firstYear);
-    const size_t count = static_cast<size_t>(DaysBeforeYear(lastYear + 1) - first);
     std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
-    for (std::vector<double>* target : targets)
-        target->assign(count, kMissing);
-    columns.dayNumbers.assign(count, kMissing);
     for (int s = 0; s < 3; ++s)
     {
         if (series[s] == nullptr)
             continue;
         auto point = series[s]->begin();
         for (long day : days[s])
+            PutFirst(columns, targets[s]->data(), static_cast<int>(day - first), *point++);
+    }
+    MeanWhereMissing(columns);
+    return columns;
+}
+
+} // namespace
+
+
+DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, const obTimeSeries* tg)
+{
+    // Points come in time order: the first and last give the years, and each point goes to its
+    // day as its date is worked out. A point outside those years shows another order.
+    const obTimeSeries* series[3] = {tx, tn, tg};
+    StoredDayCalendar calendar;
+    int firstYear = std::numeric_limits<int>::max();
+    int lastYear = std::numeric_limits<int>::min();
+    for (const obTimeSeries* one : series)
+    {
+        if (one == nullptr || one->size() == 0)
+            continue;
+        for (const int year : {calendar.date(one->begin()->x).year, calendar.date((one->end() - 1)->x).year})
         {
-            const size_t index = static_cast<size_t>(day - first);
-            double& value = (*targets[s])[index];
-            if (std::isnan(value)) // the first point of a day counts
-            {
-                value = point->y;
-                if (std::isnan(columns.dayNumbers[index]))
-                    columns.dayNumbers[index] = point->x;
-            }
-            ++point;
+            firstYear = std::min(firstYear, year);
+            lastYear = std::max(lastYear, year);
         }
     }
-    for (size_t index = 0; index < count; ++index)
-        if (std::isnan(columns.tg[index]))
-            columns.tg[index] = (columns.tx[index] + columns.tn[index]) / 2; // NaN unless both
+    DailyColumns columns;
+    if (firstYear > lastYear)
+        return columns;
+    StartColumns(columns, firstYear, lastYear);
+    const int count = columns.days();
+    std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
+    for (int s = 0; s < 3; ++s)
+    {
+        if (series[s] == nullptr)
+            continue;
+        double* values = targets[s]->data();
+        int year = 0;
+        int yearStart = 0;
+        bool leap = false;
+        for (const obPoint& point : *series[s])
+        {
+            const LocalDate date = calendar.date(point.x);
+            if (date.year != year)
+            {
+                year = date.year;
+                yearStart = columns.yearStart(year);
+                leap = IsLeap(year);
+            }
+            const int index = yearStart + kMonthStarts[date.monthIndex] + date.day - 1 + (leap && date.monthIndex >= 2 ? 1 : 0);
+            if (index < 0 || index >= count)
+                return DailyColumnsInAnyOrder(tx, tn, tg);
+            PutFirst(columns, values, index, point);
+        }
+    }
+    if (tx != nullptr && tn != nullptr) // otherwise no day has both
+        MeanWhereMissing(columns);
     return columns;
 }
 
@@ -509,98 +722,189 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     for (int i = 0; i < years; ++i)
         baseYearStarts[i + 1] = baseYearStarts[i] + DaysOfYear(firstYear + i);
 
-    // Each calendar day's values of all base years, sorted once: a window's values are the merge
-    // of five of them, less a year at either end of the base where the window crosses New Year.
-    struct Dated
-    {
-        double value;
-        int year;
-        bool operator<(const Dated& other) const { return value < other.value; }
-    };
-    std::vector<std::vector<Dated>> byDay(365);
+    // The base's days in a row, NaN outside the columns: each year's window is a run of them.
+    std::vector<double> days(baseDays, kMissing);
     for (int year = std::max(firstYear, columns.firstYear); year <= std::min(lastYear, columns.lastYear); ++year)
     {
-        const int start = columns.yearStart(year);
-        for (int ofYear = 0; ofYear < DaysOfYear(year); ++ofYear)
-        {
-            const double value = values[start + ofYear];
-            if (!std::isnan(value))
-                byDay[IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear].push_back(Dated{value, year});
-        }
+        const auto from = values.begin() + columns.yearStart(year);
+        std::copy(from, from + DaysOfYear(year), days.begin() + baseYearStarts[year - firstYear]);
     }
-    for (std::vector<Dated>& day : byDay)
-        std::sort(day.begin(), day.end());
+    std::vector<char> leap(years);
+    for (int i = 0; i < years; ++i)
+        leap[i] = IsLeap(firstYear + i);
 
-    std::vector<int> starts;
-    for (int year = firstYear - 1; year <= lastYear + 1; ++year)
-        starts.push_back(year < columns.firstYear || year > columns.lastYear ? -1 : columns.yearStart(year));
-    std::vector<std::vector<double>> windows(years); // each base year's window values
+    // The values of all windows of the calendar day, sorted, with the day each came from. From
+    // one calendar day to the next a window loses its first days and gains days at its end: the
+    // sorted values are carried over less those lost, merged with those gained.
     std::vector<double> all;
-    std::vector<double> part;
-    std::vector<double> merged;
+    std::vector<int> allDays;
+    std::vector<double> kept;
+    std::vector<int> keptDays;
+    std::vector<double> gainedValues;
+    std::vector<int> gainedDays;
+    std::vector<std::pair<double, int>> gained;
+    std::vector<int> leaving(baseDays, -1); // the calendar day a day's value leaves its window at
+    std::vector<int> spanFirst(years, 0);
+    std::vector<int> spanLast(years, -1);
+    std::vector<Window> windows(years); // each base year's
+    std::vector<int> valuesBefore(baseDays + 1, 0); // the values of the base's days before each
+    for (int day = 0; day < baseDays; ++day)
+        valuesBefore[day + 1] = valuesBefore[day] + (std::isnan(days[day]) ? 0 : 1);
+    std::vector<int> yearOfDay(baseDays);
+    for (int i = 0; i < years; ++i)
+        std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
+    std::vector<int> befores(years);
+    // The values of `all` that settle a day: at or past lowPast it is not below any replicate's
+    // 10th percentile, below lowShort it is below all; likewise above highPast and at or below
+    // highShort for the 90th.
+    struct Settled
+    {
+        double lowPast = kMissing;
+        double lowShort = kMissing;
+        double highPast = kMissing;
+        double highShort = kMissing;
+        // Where a day not settled by them lies: the values of `all` before it are at least
+        // the first and at most the second.
+        int lowFrom = 0;
+        int lowTo = 0;
+        int highFrom = 0;
+        int highTo = 0;
+    };
+    Settled settledBy[8];
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
-        all.clear();
-        for (int offset = -2; offset <= 2; ++offset)
+        gainedValues.clear();
+        gainedDays.clear();
+        for (int i = 0; i < years; ++i)
         {
-            int day = calendarDay + offset;
-            int without = 0; // a year whose values at that day lie outside every window
-            if (day < 0)
-            {
-                day += 365;
-                without = lastYear;
-            }
-            else if (day >= 365)
-            {
-                day -= 365;
-                without = firstYear;
-            }
-            part.clear();
-            for (const Dated& d : byDay[day])
-                if (d.year != without)
-                    part.push_back(d.value);
-            merged.resize(all.size() + part.size());
-            std::merge(all.begin(), all.end(), part.begin(), part.end(), merged.begin());
-            all.swap(merged);
+            int first = 0;
+            int last = 0;
+            WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
+            for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
+                leaving[day] = calendarDay;
+            for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
+                if (!std::isnan(days[day]))
+                {
+                    gainedValues.push_back(days[day]);
+                    gainedDays.push_back(day);
+                }
+            spanFirst[i] = first;
+            spanLast[i] = last;
         }
+        // Sorted by counting, without branches: each value's place is the number of values
+        // before it (equal values in the order they came).
+        const int added = static_cast<int>(gainedValues.size());
+        gained.resize(added);
+        for (int a = 0; a < added; ++a)
+        {
+            const double v = gainedValues[a];
+            int placed = 0;
+            for (int b = 0; b < added; ++b)
+                placed += gainedValues[b] < v || (gainedValues[b] == v && b < a) ? 1 : 0;
+            gained[placed] = {v, gainedDays[a]};
+        }
+        // Without branches on the values, which follow no pattern.
+        const std::size_t carried = all.size();
+        kept.resize(carried);
+        keptDays.resize(carried);
+        std::size_t keptCount = 0;
+        for (std::size_t k = 0; k < carried; ++k)
+        {
+            kept[keptCount] = all[k];
+            keptDays[keptCount] = allDays[k];
+            keptCount += leaving[allDays[k]] != calendarDay ? 1 : 0;
+        }
+        const std::size_t merged = keptCount + gained.size();
+        all.resize(merged);
+        allDays.resize(merged);
+        std::size_t k = 0;
+        std::size_t g = 0;
+        std::size_t out = 0;
+        while (k < keptCount && g < gained.size())
+        {
+            const bool takeGained = gained[g].first < kept[k];
+            all[out] = takeGained ? gained[g].first : kept[k];
+            allDays[out] = takeGained ? gained[g].second : keptDays[k];
+            ++out;
+            g += takeGained ? 1 : 0;
+            k += takeGained ? 0 : 1;
+        }
+        for (; k < keptCount; ++k, ++out)
+        {
+            all[out] = kept[k];
+            allDays[out] = keptDays[k];
+        }
+        for (; g < gained.size(); ++g, ++out)
+        {
+            all[out] = gained[g].first;
+            allDays[out] = gained[g].second;
+        }
+
         int most = 0;
         int fewest = std::numeric_limits<int>::max();
         for (int i = 0; i < years; ++i)
         {
-            std::vector<double>& window = windows[i];
-            window.clear();
-            ForWindow(starts, calendarDay, firstYear + i, firstYear, lastYear,
-                      [&](int day)
-                      {
-                          if (!std::isnan(values[day]))
-                              window.push_back(values[day]);
-                      });
-            most = std::max(most, static_cast<int>(window.size()));
-            fewest = std::min(fewest, static_cast<int>(window.size()));
+            Window& window = windows[i];
+            const int end = std::max(spanFirst[i], spanLast[i] + 1);
+            window = Window{days.data() + spanFirst[i], days.data() + end, valuesBefore[end] - valuesBefore[spanFirst[i]]};
+            most = std::max(most, window.size);
+            fewest = std::min(fewest, window.size);
         }
-        const bool enough = !all.empty() && EnoughForThreshold(static_cast<int>(all.size()), years);
+        const int n = static_cast<int>(all.size());
+        const bool enough = n > 0 && EnoughForThreshold(n, years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
 
         // The base days of this calendar day, each year's own against the others' replicates.
+        const ReplicateRanks lowRanks(n, most, years, 0.1);
+        const ReplicateRanks highRanks(n, most, years, 0.9);
+        const CalendarDayWindows windowsOfDay{all, allDays, windows, yearOfDay, spanFirst, spanLast, fewest, most, befores};
+        // Where every replicate has a threshold, a day whose value lies far enough below or above
+        // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
+        // without the own window has at least as many values before x as `all` less the own
+        // window, and at most as many as `all`). By the own window's size; NaN where none settles.
+        for (int own = fewest; own <= most; ++own)
+        {
+            Settled& settled = settledBy[own];
+            settled = Settled{};
+            settled.lowTo = n;
+            settled.highTo = n;
+            if (years < 2 || !EnoughForThreshold(n - own + fewest, years))
+                continue;
+            const int lowRank = lowRanks.rank[2 * most - own].below;
+            const int highRank = highRanks.rank[2 * most - own].below;
+            auto at = [&](int k) { return k >= 0 && k < n ? all[k] : kMissing; };
+            settled.lowPast = at(lowRank + own);
+            settled.lowShort = at(lowRank - most - 1);
+            settled.highPast = at(highRank + own);
+            settled.highShort = at(highRank - most - 1);
+            settled.lowFrom = std::clamp(lowRank - most, 0, n);
+            settled.lowTo = std::clamp(lowRank + own, 0, n);
+            settled.highFrom = std::clamp(highRank - most, 0, n);
+            settled.highTo = std::clamp(highRank + own, 0, n);
+        }
         for (int i = 0; i < years; ++i)
         {
-            const int year = firstYear + i;
-            if (year < columns.firstYear || year > columns.lastYear)
-                continue;
-            const int columnStart = starts[i + 1];
-            const bool leap = IsLeap(year);
-            for (int day : {calendarDay, calendarDay == 58 && leap ? 59 : -1})
+            const Settled& settled = settledBy[windows[i].size];
+            // The day itself, and in a leap year 29 February after 28 February.
+            const int ofYear = calendarDay + (leap[i] && calendarDay > 58 ? 1 : 0);
+            for (int at = baseYearStarts[i] + ofYear; at <= baseYearStarts[i] + ofYear + (leap[i] && calendarDay == 58 ? 1 : 0); ++at)
             {
-                if (day < 0)
-                    continue;
-                const int ofYear = leap && calendarDay > 58 ? calendarDay + 1 : day;
-                const double x = values[columnStart + ofYear];
+                const double x = days[at];
                 if (std::isnan(x))
                     continue;
-                const int at = baseYearStarts[i] + ofYear;
-                base.belowInBase[at] = ResampledShare(x, false, all, windows, i, 0.1, fewest, most);
-                base.aboveInBase[at] = ResampledShare(x, true, all, windows, i, 0.9, fewest, most);
+                if (settled.lowPast <= x)
+                    base.belowInBase[at] = 0.0;
+                else if (settled.lowShort > x)
+                    base.belowInBase[at] = 1.0;
+                else
+                    base.belowInBase[at] = ResampledShare<false>(x, i, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
+                if (settled.highPast < x)
+                    base.aboveInBase[at] = 1.0;
+                else if (settled.highShort >= x)
+                    base.aboveInBase[at] = 0.0;
+                else
+                    base.aboveInBase[at] = ResampledShare<true>(x, i, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
             }
         }
     }
@@ -617,113 +921,98 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
         return result;
     const int years = columns.lastYear - columns.firstYear + 1;
     const std::vector<double>& values = columns.column(info.input);
+    const bool highest = index == ClimateIndex::TXx || index == ClimateIndex::TNx;
+    const bool lowest = index == ClimateIndex::TXn || index == ClimateIndex::TNn;
 
     // What each day gives, by index: present, and the value to sum or to take the extreme of.
-    std::vector<DayValue> daily(columns.days());
-    const bool spells = index == ClimateIndex::WSDI || index == ClimateIndex::CSDI;
-    const bool above = index == ClimateIndex::TN90p || index == ClimateIndex::TX90p || index == ClimateIndex::WSDI;
-    int day = 0;
-    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
+    std::vector<Tally> monthTallies;
+    auto tally = [&](auto dayOf) { monthTallies = MonthTallies(columns, highest || lowest, highest, dayOf); };
+    switch (index)
     {
-        const bool inBase = base != nullptr && !spells && year >= base->firstYear && year <= base->lastYear;
-        const int baseStart = inBase ? DaysBetweenYears(base->firstYear, year) : 0;
-        for (int ofYear = 0; ofYear < DaysOfYear(year); ++ofYear, ++day)
-        {
-            const double v = values[day];
-            DayValue& out = daily[day];
-            switch (index)
-            {
-            case ClimateIndex::FD:
-            case ClimateIndex::ID:
-                out = {!std::isnan(v), v < 0.0 ? 1.0 : 0.0};
-                break;
-            case ClimateIndex::SU:
-                out = {!std::isnan(v), v > 25.0 ? 1.0 : 0.0};
-                break;
-            case ClimateIndex::TR:
-                out = {!std::isnan(v), v > 20.0 ? 1.0 : 0.0};
-                break;
-            case ClimateIndex::DTR:
+    case ClimateIndex::FD:
+    case ClimateIndex::ID:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day] < 0.0 ? 1.0 : 0.0}; });
+        break;
+    case ClimateIndex::SU:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day] > 25.0 ? 1.0 : 0.0}; });
+        break;
+    case ClimateIndex::TR:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day] > 20.0 ? 1.0 : 0.0}; });
+        break;
+    case ClimateIndex::DTR:
+        tally(
+            [&](int day, int)
             {
                 const double range = columns.tx[day] - columns.tn[day];
-                out = {!std::isnan(range), range};
-                break;
-            }
-            case ClimateIndex::GSL:
-            case ClimateIndex::TXx:
-            case ClimateIndex::TNx:
-            case ClimateIndex::TXn:
-            case ClimateIndex::TNn:
-                out = {!std::isnan(v), v};
-                break;
-            default:
-            {
-                // Percentile indices: past the calendar day's threshold, a share of the
-                // resampled thresholds inside the base period.
-                if (base == nullptr || std::isnan(v))
-                    break;
-                if (inBase)
-                {
-                    const double share = (above ? base->aboveInBase : base->belowInBase)[baseStart + ofYear];
-                    out = {!std::isnan(share), share};
-                    break;
-                }
-                const int calendarDay = IsLeap(year) && ofYear >= 59 ? ofYear - 1 : ofYear;
-                const double threshold = (above ? base->high : base->low)[calendarDay];
-                if (!std::isnan(threshold))
-                    out = {true, (above ? v > threshold : v < threshold) ? 1.0 : 0.0};
-                break;
-            }
-            }
-        }
-    }
-    if (spells)
+                return DayValue{!std::isnan(range), range};
+            });
+        break;
+    case ClimateIndex::GSL:
+    case ClimateIndex::TXx:
+    case ClimateIndex::TNx:
+    case ClimateIndex::TXn:
+    case ClimateIndex::TNn:
+        tally([&](int day, int) { return DayValue{!std::isnan(values[day]), values[day]}; });
+        break;
+    default:
     {
-        // Days in runs of 6 or more past the threshold, looked for within each calendar year.
-        std::vector<DayValue> counted = daily;
-        for (DayValue& d : counted)
-            d.value = 0.0;
+        // Percentile indices: past the calendar day's threshold, a share of the resampled
+        // thresholds inside the base period (but for spells, which take the thresholds).
+        if (base == nullptr)
+        {
+            tally([](int, int) { return DayValue{}; });
+            break;
+        }
+        const bool spells = index == ClimateIndex::WSDI || index == ClimateIndex::CSDI;
+        const bool above = index == ClimateIndex::TN90p || index == ClimateIndex::TX90p || index == ClimateIndex::WSDI;
+        const std::array<double, 365>& thresholds = above ? base->high : base->low;
+        const std::vector<double>& inBase = above ? base->aboveInBase : base->belowInBase;
+        // The base's first day among the columns' days, and its last after it.
+        const int baseFirst = DaysBetweenYears(columns.firstYear, base->firstYear);
+        const int baseEnd = DaysBetweenYears(columns.firstYear, base->lastYear + 1);
+        auto past = [&, spells, above, baseFirst, baseEnd](int day, int calendarDay)
+        {
+            const double v = values[day];
+            if (std::isnan(v))
+                return DayValue{};
+            if (!spells && day >= baseFirst && day < baseEnd)
+            {
+                const double share = inBase[day - baseFirst];
+                return DayValue{!std::isnan(share), share};
+            }
+            const double threshold = thresholds[calendarDay];
+            if (std::isnan(threshold))
+                return DayValue{};
+            return DayValue{true, (above ? v > threshold : v < threshold) ? 1.0 : 0.0};
+        };
+        if (!spells)
+        {
+            tally(past);
+            break;
+        }
+        // Days in runs of 6 or more past the threshold, looked for within each calendar year:
+        // per day 1 where it has what the index needs, 2 where it is past the threshold, 3 in a run.
+        std::vector<char> daily(columns.days());
+        ForEachDay(columns,
+                   [&](int day, int calendarDay)
+                   {
+                       const DayValue v = past(day, calendarDay);
+                       daily[day] = static_cast<char>(v.present ? (v.value > 0.0 ? 2 : 1) : 0);
+                   });
         for (int year = columns.firstYear; year <= columns.lastYear; ++year)
         {
             const int start = columns.yearStart(year);
             ForEachRunDay(
-                start, start + DaysOfYear(year), 6, [&](int d) { return daily[d].present && daily[d].value > 0.0; },
-                [&](int d) { counted[d].value = 1.0; });
+                start, start + DaysOfYear(year), 6, [&](int d) { return daily[d] >= 2; }, [&](int d) { daily[d] = 3; });
         }
-        daily.swap(counted);
+        tally([&](int day, int) { return DayValue{daily[day] != 0, daily[day] == 3 ? 1.0 : 0.0}; });
+        break;
+    }
     }
 
-    const bool highest = index == ClimateIndex::TXx || index == ClimateIndex::TNx;
-    const bool lowest = index == ClimateIndex::TXn || index == ClimateIndex::TNn;
     const bool mean = info.unit != IndexUnit::Days; // DTR and the shares; the extremes take their own
     const int steps = monthly ? years * 12 : years;
     result.steps.first = monthly ? columns.firstYear * 12 : columns.firstYear;
-    std::vector<Tally> monthTallies(years * 12);
-    day = 0;
-    for (int year = columns.firstYear; year <= columns.lastYear; ++year)
-    {
-        for (int month = 0; month < 12; ++month)
-        {
-            Tally& tally = monthTallies[(year - columns.firstYear) * 12 + month];
-            for (int d = 0; d < DaysOfMonth(month, year); ++d, ++day)
-            {
-                const DayValue& v = daily[day];
-                if (!v.present)
-                {
-                    ++tally.lacking;
-                    continue;
-                }
-                ++tally.present;
-                tally.sum += v.value;
-                if (std::isnan(tally.extreme) || (highest && v.value > tally.extreme) ||
-                    (lowest && v.value < tally.extreme))
-                {
-                    tally.extreme = v.value;
-                    tally.extremeDay = columns.dayNumbers[day];
-                }
-            }
-        }
-    }
 
     auto valueOf = [&](const Tally& tally)
     {
@@ -734,7 +1023,8 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
         return tally.sum;
     };
     result.steps.values.reserve(steps);
-    result.steps.x.reserve(steps);
+    result.steps.x = monthly ? MonthMiddleDayNumbers(columns.firstYear, columns.lastYear)
+                             : MidYearDayNumbers(columns.firstYear, columns.lastYear);
     for (int year = columns.firstYear; year <= columns.lastYear; ++year)
     {
         Tally yearTally;
@@ -747,7 +1037,6 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
             if (monthly)
             {
                 result.steps.values.push_back(missing ? kMissing : valueOf(tally));
-                result.steps.x.push_back(MonthMiddleDayNumber(month, year));
                 result.days.push_back(missing || !(highest || lowest) ? kMissing : tally.extremeDay);
                 continue;
             }
@@ -769,7 +1058,6 @@ IndexSteps ComputeIndex(ClimateIndex index, bool monthly, const DailyColumns& co
         if (!missing && index == ClimateIndex::GSL)
             value = GrowingSeason(columns, year);
         result.steps.values.push_back(value);
-        result.steps.x.push_back(MidYearDayNumber(year));
         result.days.push_back(missing || !(highest || lowest) ? kMissing : yearTally.extremeDay);
     }
     return result;

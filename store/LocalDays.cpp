@@ -150,9 +150,11 @@ double LocalMomentDayNumber(int day, int monthIndex, int year, int hour)
     return static_cast<double>(static_cast<std::int64_t>(jd * 1000.0)) / 1000.0;
 }
 
-double MonthMiddleDayNumber(int monthIndex, int year)
+namespace
 {
-    ZoneMemo& memo = Memo();
+
+double MonthMiddle(ZoneMemo& memo, int monthIndex, int year)
+{
     const auto known = memo.monthMiddles.find(year * 12 + monthIndex);
     if (known != memo.monthMiddles.end())
         return known->second;
@@ -164,15 +166,39 @@ double MonthMiddleDayNumber(int monthIndex, int year)
     return jd;
 }
 
-double MidYearDayNumber(int year)
+double MidYear(ZoneMemo& memo, int year)
 {
-    ZoneMemo& memo = Memo();
     const auto known = memo.midYears.find(year);
     if (known != memo.midYears.end())
         return known->second;
     const double jd = LocalMomentDayNumber(1, 6, year, 0);
     memo.midYears.emplace(year, jd);
     return jd;
+}
+
+} // namespace
+
+double MonthMiddleDayNumber(int monthIndex, int year) { return MonthMiddle(Memo(), monthIndex, year); }
+
+double MidYearDayNumber(int year) { return MidYear(Memo(), year); }
+
+std::vector<double> MonthMiddleDayNumbers(int firstYear, int lastYear)
+{
+    ZoneMemo& memo = Memo();
+    std::vector<double> middles;
+    for (int year = firstYear; year <= lastYear; ++year)
+        for (int month = 0; month < 12; ++month)
+            middles.push_back(MonthMiddle(memo, month, year));
+    return middles;
+}
+
+std::vector<double> MidYearDayNumbers(int firstYear, int lastYear)
+{
+    ZoneMemo& memo = Memo();
+    std::vector<double> middles;
+    for (int year = firstYear; year <= lastYear; ++year)
+        middles.push_back(MidYear(memo, year));
+    return middles;
 }
 
 LocalDate LocalDateOfStoredDay(double jd)

@@ -4,6 +4,8 @@
 // this computer, truncated toward zero to three decimals, and the local dates they stand for.
 // Months count from 0. Nothing here checks a date; callers pass existing ones.
 
+#include <vector>
+
 /// The stored day number of a local moment: for years 1970 to 2037 through the C library's
 /// local time (summer time counts), for other years the date as UTC plus the standard offset
 /// west of UTC, as the importer has always stored them.
@@ -17,6 +19,11 @@ double MonthMiddleDayNumber(int monthIndex, int year);
 
 /// Where a value of a whole year sits: 1 July 00:00 local time.
 double MidYearDayNumber(int year);
+
+/// MonthMiddleDayNumber of each month of the years firstYear to lastYear, and MidYearDayNumber
+/// of each of those years, in order: for many at once, the zone is looked up once.
+std::vector<double> MonthMiddleDayNumbers(int firstYear, int lastYear);
+std::vector<double> MidYearDayNumbers(int firstYear, int lastYear);
 
 /// A local calendar date.
 struct LocalDate

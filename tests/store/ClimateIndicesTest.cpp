@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 
@@ -417,6 +418,179 @@ TEST_F(ClimateIndicesTest, InBaseExceedancesMatchABruteForceResampling)
         ++compared;
     }
     EXPECT_GT(compared, 900);
+}
+
+/// The brute-force loops on bases of any length: each record's window values looked up by position.
+class BruteBase
+{
+public:
+    BruteBase(const std::vector<Record>& records, int firstYear, int lastYear)
+        : firstYear_(firstYear), lastYear_(lastYear)
+    {
+        for (const Record& r : records)
+            if (r.year >= firstYear && r.year <= lastYear)
+                byPosition_[r.position].push_back(r.value);
+    }
+
+    /// The values within 2 calendar days of day `day` of `year` that lie in the base.
+    std::vector<double> Window(int year, int day) const
+    {
+        std::vector<double> values;
+        for (long position = year * 365L + day - 2; position <= year * 365L + day + 2; ++position)
+        {
+            const auto found = byPosition_.find(position);
+            if (found != byPosition_.end())
+                values.insert(values.end(), found->second.begin(), found->second.end());
+        }
+        return values;
+    }
+
+    /// The sample of calendar day `day`: every base year's window, with `replaced`'s taken
+    /// from year `by` instead.
+    std::vector<double> Sample(int day, int replaced = 0, int by = 0) const
+    {
+        std::vector<double> sample;
+        for (int year = firstYear_; year <= lastYear_; ++year)
+        {
+            const std::vector<double> window = Window(year == replaced ? by : year, day);
+            sample.insert(sample.end(), window.begin(), window.end());
+        }
+        return sample;
+    }
+
+    /// A threshold needs at least 10 % of the 5 values a day each base year could give.
+    bool Enough(const std::vector<double>& sample) const
+    {
+        return !sample.empty() && sample.size() * 10 >= 5u * (lastYear_ - firstYear_ + 1);
+    }
+
+private:
+    int firstYear_;
+    int lastYear_;
+    std::map<long, std::vector<double>> byPosition_;
+};
+
+TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
+{
+    // Bases of 2 to 10 years, some of their years without values, on values with many ties and
+    // on values with hardly any: every threshold and every base day's resampled shares.
+    struct Case
+    {
+        int firstYear, lastYear; // of the values
+        int baseFrom, baseTo;
+        unsigned seed;
+        bool ties;
+    };
+    const Case cases[] = {
+        {2001, 2010, 2001, 2010, 5, true},
+        {2003, 2009, 2001, 2008, 6, false},
+        {2000, 2007, 2002, 2007, 7, true},
+        {1998, 2002, 1999, 2000, 8, true},
+        {1998, 2002, 1999, 2000, 9, false},
+    };
+    for (const Case& c : cases)
+    {
+        std::mt19937 random(c.seed);
+        const obTimeSeries tx = Daily(c.firstYear, c.lastYear,
+                                      [&](int, int month, int)
+                                      {
+                                          if (random() % 11 == 0)
+                                              return NaN;
+                                          const double spread = static_cast<int>(random() % 1000) / 100.0 - 5.0;
+                                          return c.ties ? std::round(month * 1.5 + spread) : month * 1.5 + spread;
+                                      });
+        const DailyColumns columns = MakeDailyColumns(&tx, nullptr, nullptr);
+        const PercentileBase base = MakePercentileBase(columns, columns.tx, c.baseFrom, c.baseTo);
+        const std::vector<Record> records = Records(tx);
+        const BruteBase brute(records, c.baseFrom, c.baseTo);
+        for (int day = 0; day < 365; ++day)
+        {
+            const std::vector<double> sample = brute.Sample(day);
+            const bool enough = brute.Enough(sample);
+            EXPECT_EQ(std::isnan(base.low[day]), !enough) << c.seed << " " << day;
+            if (enough)
+            {
+                EXPECT_EQ(base.low[day], BruteQuantile(sample, 0.1)) << c.seed << " " << day;
+                EXPECT_EQ(base.high[day], BruteQuantile(sample, 0.9)) << c.seed << " " << day;
+            }
+        }
+        int compared = 0;
+        for (std::size_t k = 0; k < records.size(); ++k)
+        {
+            const Record& r = records[k];
+            if (r.year < c.baseFrom || r.year > c.baseTo)
+                continue;
+            const int day = static_cast<int>(r.position - r.year * 365L);
+            int valid = 0;
+            int below = 0;
+            int above = 0;
+            for (int other = c.baseFrom; other <= c.baseTo; ++other)
+            {
+                if (other == r.year)
+                    continue;
+                const std::vector<double> sample = brute.Sample(day, r.year, other);
+                if (!brute.Enough(sample))
+                    continue;
+                ++valid;
+                below += r.value < BruteQuantile(sample, 0.1) ? 1 : 0;
+                above += r.value > BruteQuantile(sample, 0.9) ? 1 : 0;
+            }
+            const LocalDate date = LocalDateOfStoredDay(tx.begin()[k].x);
+            // Where the day sits among the base's days (no century years here).
+            static const int starts[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+            const int at = columns.yearStart(date.year) - columns.yearStart(c.baseFrom) + starts[date.monthIndex] +
+                           date.day - 1 + (date.monthIndex >= 2 && date.year % 4 == 0 ? 1 : 0);
+            const std::string where = std::to_string(c.seed) + ": " + std::to_string(date.year) + "-" +
+                                      std::to_string(date.monthIndex + 1) + "-" + std::to_string(date.day);
+            if (valid == 0)
+            {
+                EXPECT_TRUE(std::isnan(base.belowInBase.at(at))) << where;
+                continue;
+            }
+            EXPECT_EQ(base.belowInBase.at(at), static_cast<double>(below) / valid) << where;
+            EXPECT_EQ(base.aboveInBase.at(at), static_cast<double>(above) / valid) << where;
+            ++compared;
+        }
+        EXPECT_GT(compared, 600) << c.seed;
+    }
+}
+
+TEST_F(ClimateIndicesTest, ColumnsDoNotDependOnTheOrderOfThePoints)
+{
+    RandomDays random;
+    const obTimeSeries ordered = Daily(2003, 2005, std::ref(random));
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<obPoint>&)> reorder;
+    };
+    const Case cases[] = {
+        {"reversed", [](std::vector<obPoint>& points) { std::reverse(points.begin(), points.end()); }},
+        {"a later point first", [](std::vector<obPoint>& points) { std::swap(points.front(), points[400]); }},
+        {"an earlier point last", [](std::vector<obPoint>& points) { std::swap(points.back(), points[10]); }},
+    };
+    const DailyColumns expected = MakeDailyColumns(&ordered, nullptr, nullptr);
+    for (const Case& c : cases)
+    {
+        std::vector<obPoint> points(ordered.begin(), ordered.end());
+        c.reorder(points);
+        obTimeSeries series("D");
+        for (const obPoint& point : points)
+            series.append(point);
+        const DailyColumns columns = MakeDailyColumns(&series, nullptr, nullptr);
+        EXPECT_EQ(columns.firstYear, 2003) << c.what;
+        EXPECT_EQ(columns.lastYear, 2005) << c.what;
+        ASSERT_EQ(columns.days(), expected.days()) << c.what;
+        for (int day = 0; day < columns.days(); ++day)
+        {
+            ASSERT_EQ(std::isnan(columns.tx[day]), std::isnan(expected.tx[day])) << c.what << " " << day;
+            if (!std::isnan(expected.tx[day]))
+            {
+                EXPECT_EQ(columns.tx[day], expected.tx[day]) << c.what << " " << day;
+                EXPECT_EQ(columns.dayNumbers[day], expected.dayNumbers[day]) << c.what << " " << day;
+            }
+        }
+    }
 }
 
 TEST_F(ClimateIndicesTest, SharesUseTheWholeBaseOutsideItAndTheResamplingInside)
