@@ -143,6 +143,24 @@ TEST(FileDropTest, DatabasesOpenAndEverythingElseIsImported)
     }
 }
 
+TEST(FileDropTest, NewDatabaseSuggestsTheFirstReportsName)
+{
+    const struct
+    {
+        std::vector<std::string> reports;
+        const char* suggested;
+    } cases[] = {
+        {{}, "climate.clo"},
+        {{"/home/kari/oslo-2015.xml", "/home/kari/bergen.xml"}, "oslo-2015.clo"},
+        {{"report"}, "report.clo"},
+        {{"/data/v1.2/Troms\xf8 1990.XML"}, "Troms\xf8 1990.clo"}, // the file system's bytes kept
+        {{"/data/.xml"}, "climate.clo"},
+        {{"/data/..."}, "climate.clo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SuggestedDatabaseName(c.reports), c.suggested) << (c.reports.empty() ? "" : c.reports[0]);
+}
+
 TEST(FirstLookTest, TheHintNamesTheNextStep)
 {
     struct Case

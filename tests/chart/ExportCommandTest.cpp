@@ -355,6 +355,9 @@ TEST_F(ExportCommandTest, HelpAndVersionNeedNothingElse)
     const Outcome help = Export(out, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tundravik-export DB.clo --entry KEY...", 0), 0u) << help.out;
+    // Every view, the map too, which has options of its own.
+    for (const char* mentioned : {"--view map [--colour-by WHAT]", "--view map --help", "stripes", "years"})
+        EXPECT_NE(help.out.find(mentioned), std::string::npos) << mentioned;
     const Outcome version = Export(out, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tundravik-export V1.1-04\n");
