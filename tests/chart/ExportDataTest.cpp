@@ -6,6 +6,7 @@
 #include "JulianDay.h"
 #include "OutputFile.h"
 #include "ChartExport.h"
+#include "ViewExport.h"
 #include "ChartBuilder.h"
 #include "ChartTitle.h"
 #include "Chart.h"
@@ -418,6 +419,31 @@ TEST(ChartExportTest, PaperSizeKeepsAReportsShapeWhateverTheWindow)
     }
     const ImageSize standard = ImageSize::ForPaper();
     EXPECT_DOUBLE_EQ(standard.height / standard.width, 10.0 / 16.0);
+}
+
+TEST(ChartExportTest, PrintSizeComesFromTheChartOptions)
+{
+    const struct
+    {
+        double widthCm, heightCm;
+        int pixelsWide, pixelsHigh; // of the PNG at 300 dpi
+        const char* offered;
+    } cases[] = {
+        {16, 10, 1890, 1181, "For print: 16 x 10 cm at 300 dpi (set in the chart options)"},
+        {8.5, 12, 1004, 1417, "For print: 8.5 x 12 cm at 300 dpi (set in the chart options)"},
+        {ChartSettings::kPrintMinCm, ChartSettings::kPrintMaxCm, 236, 11811,
+         "For print: 2 x 100 cm at 300 dpi (set in the chart options)"},
+    };
+    for (const auto& c : cases)
+    {
+        ChartSettings settings;
+        settings.printWidthCm = c.widthCm;
+        settings.printHeightCm = c.heightCm;
+        const ImageSize print = PrintSize(settings);
+        EXPECT_EQ(std::lround(print.width * print.dpi / 96), c.pixelsWide) << c.widthCm;
+        EXPECT_EQ(std::lround(print.height * print.dpi / 96), c.pixelsHigh) << c.heightCm;
+        EXPECT_EQ(PrintChoiceText(print).utf8_string(), c.offered);
+    }
 }
 
 /// The texts of an SVG file's text elements, in order, with XML's entities read back.
