@@ -69,16 +69,20 @@ std::string SvgNumber(double value)
     return text;
 }
 
-/// The chart's texts as SVG text elements, in the file's units (points). Fonts are sized as
-/// the drawing measured them (a point of the font is 96/72 layout pixels), and every text is
-/// held to the width it was laid out with, so that another font does not run into the rest.
-std::string SvgTextElements(const std::vector<PlacedText>& texts)
+/// The chart's texts as SVG text elements, in the file's units: `scale` of them a layout pixel.
+/// Fonts are sized as the drawing measured them (a point of the font is 96/72 layout pixels),
+/// and every text is held to the width it was laid out with, so that another font does not
+/// run into the rest.
+std::string SvgTextElements(const std::vector<PlacedText>& placed, double scale)
 {
     std::string elements;
-    for (const PlacedText& text : texts)
+    for (PlacedText text : placed)
     {
+        text.x *= scale;
+        text.y *= scale;
+        text.width *= scale;
         const wxFont& font = text.font;
-        const double size = (font.IsOk() ? font.GetFractionalPointSize() : 9.0) * 96.0 / 72.0 * text.scale;
+        const double size = (font.IsOk() ? font.GetFractionalPointSize() : 9.0) * 96.0 / 72.0 * text.scale * scale;
         std::string family = "sans-serif";
         if (font.IsOk() && !font.GetFaceName().empty())
             family = XmlEscaped(font.GetFaceName().utf8_string()) + ", sans-serif";
@@ -199,7 +203,7 @@ bool WriteImage(const ImageDrawing& drawing, ImageFormat format, const ImageSize
             status = CAIRO_STATUS_WRITE_ERROR;
         if (status == CAIRO_STATUS_SUCCESS)
         {
-            svg.insert(end, SvgTextElements(texts));
+            svg.insert(end, SvgTextElements(texts, scale));
             if (!file.Append(svg))
                 status = CAIRO_STATUS_WRITE_ERROR;
         }

@@ -7,8 +7,9 @@
 #include <wx/geometry.h>
 #include <wx/graphics.h>
 
-/// A text as a vector file keeps it: where its baseline starts in the file's units, turned by
-/// `angle` (radians, anticlockwise), in `font` scaled by `scale`, as wide as `width`.
+/// A text as a vector file keeps it: where its baseline starts (in the drawing's pixels, after
+/// the context's own transformation), turned by `angle` (radians, anticlockwise), in `font`
+/// scaled by `scale`, as wide as `width`.
 struct PlacedText
 {
     wxString text;

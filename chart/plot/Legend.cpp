@@ -199,9 +199,14 @@ Extent Legend::ArrangeColumns(ChartDC& dc, double maxWidth, double maxHeight, st
     folded_ = entries_.size() - placed;
     if (folded_ > 0)
     {
-        // The "+N more" entry takes the place of the last shown one.
-        --placed;
-        ++folded_;
+        // The "+N more" entry takes the place of the last shown one, or goes under the only one.
+        if (placed > 1)
+        {
+            --placed;
+            ++folded_;
+        }
+        else
+            ++columns.back().end;
         SetFont(dc, false);
         wxString text = wxString::Format(_("+%zu more"), folded_);
         double width = 0, height = 0;

@@ -40,7 +40,7 @@ public:
     static constexpr double kMaxHeightShare = 0.25;
     static constexpr double kMaxWidthShare = 0.28;
     /// Rows may take up to this share when columns would leave series out.
-    static constexpr double kMaxHeightShareForFewSeries = 0.4;
+    static constexpr double kMaxHeightShareForFewSeries = 0.5;
 
     /// Places the legend of `dataset` in `room`, which shrinks to what is left for the plot;
     /// the legend's rectangle comes back (empty without series).
