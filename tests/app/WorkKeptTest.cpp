@@ -35,6 +35,8 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
 #include <wx/filedlg.h>
 #include <wx/toolbar.h>
 
@@ -286,6 +288,40 @@ TEST_F(WorkKeptTest, CopyChartAndCopyTableTakeTheShownPage)
         EXPECT_EQ(copied.GetBitmap().GetSize(), page.picture->GetClientSize());
         EXPECT_NE(copied.GetBitmap().GetSize(), View().GetClientSize());
     }
+}
+
+TEST_F(WorkKeptTest, TheWindowsPlacePaneAndPageComeBackAfterARestart)
+{
+    frame->Show();
+    test::PumpEvents();
+    auto splitter = [](wxWindow* window)
+    { return dynamic_cast<wxSplitterWindow*>(wxWindow::FindWindowByName("ID_SPLITTERWINDOW1", window)); };
+    auto notebook = [](wxWindow* window)
+    { return dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("ID_NOTEBOOK1", window)); };
+    ASSERT_NE(splitter(frame), nullptr);
+    ASSERT_NE(notebook(frame), nullptr);
+    const wxRect left(wxPoint(30, 20), wxSize(1010, 700));
+    frame->SetSize(left);
+    test::PumpEvents();
+    splitter(frame)->SetSashPosition(310);
+    frame->ShowView(Frame::ShownView::Years);
+    const int page = notebook(frame)->GetSelection();
+    test::PumpEvents();
+    const wxRect kept = frame->GetRect();
+
+    // Closed and started again with the same configuration file.
+    frame->Close();
+    test::PumpEvents();
+    frame = OpenFrame();
+    frame->Show();
+    test::PumpEvents();
+    const wxRect back = frame->GetRect();
+    EXPECT_EQ(back.GetSize(), kept.GetSize());
+    EXPECT_NEAR(back.x, kept.x, 2);
+    EXPECT_NEAR(back.y, kept.y, 2);
+    EXPECT_EQ(splitter(frame)->GetSashPosition(), 310);
+    EXPECT_EQ(notebook(frame)->GetSelection(), page);
+    EXPECT_EQ(frame->GetShownView(), Frame::ShownView::Years);
 }
 
 TEST_F(WorkKeptTest, EveryKindOfChangeIsUndoneAndRedone)
