@@ -11,7 +11,9 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
-#include <wx/choicdlg.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
@@ -73,15 +75,10 @@ void ConfirmWritten(wxWindow* parent, const std::string& path)
 /// The size a chart is exported at: as on screen or as set for print; none when cancelled.
 std::optional<ImageSize> AskSize(wxWindow* parent, const ImageSize& onScreen, const ImageSize& print)
 {
-    const wxString choices[] = {
-        wxString::Format(_("As on screen: %d x %d pixels"), static_cast<int>(onScreen.width),
-                         static_cast<int>(onScreen.height)),
-        PrintChoiceText(print),
-    };
-    wxSingleChoiceDialog sizeDialog(parent, _("Size of the chart"), _("Export Chart"), 2, choices);
-    if (sizeDialog.ShowModal() != wxID_OK)
+    ChartSizeDialog dialog(parent, onScreen, print);
+    if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
-    return sizeDialog.GetSelection() == 1 ? print : onScreen;
+    return dialog.Chosen();
 }
 
 void ShowFailure(const std::string& error, const std::string& path)
@@ -103,6 +100,34 @@ wxString PrintChoiceText(const ImageSize& print)
                             wxString::FromCDouble(std::round(print.width * cmPerPixel * 10) / 10),
                             wxString::FromCDouble(std::round(print.height * cmPerPixel * 10) / 10),
                             static_cast<int>(std::lround(print.dpi)));
+}
+
+// Two choices as radio buttons: a list box of two rows leaves GTK no room for its scrollbar,
+// which it says on standard error each time the dialog shows.
+ChartSizeDialog::ChartSizeDialog(wxWindow* parent, const ImageSize& onScreen, const ImageSize& print)
+    : wxDialog(parent, wxID_ANY, _("Export Chart"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "chartsizedlg"),
+      onScreen_(onScreen), print_(print)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY, _("Size of the chart")), 0, wxALL, 10);
+    screenButton = new wxRadioButton(this, wxID_ANY,
+                                     wxString::Format(_("As on screen: %d x %d pixels"),
+                                                      static_cast<int>(onScreen.width),
+                                                      static_cast<int>(onScreen.height)),
+                                     wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    printButton = new wxRadioButton(this, wxID_ANY, PrintChoiceText(print));
+    screenButton->SetValue(true);
+    sizer->Add(screenButton, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(printButton, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
+    SetSizerAndFit(sizer);
+    CentreOnParent();
+}
+
+ImageSize ChartSizeDialog::Chosen() const
+{
+    return printButton->GetValue() ? print_ : onScreen_;
 }
 
 ImageSize ViewImageSize(const wxChartPanelGraph& view)

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include <wx/dialog.h>
 #include <wx/string.h>
+
+class wxRadioButton;
 
 struct ChartSettings;
 class wxChartPanelGraph;
@@ -16,6 +19,22 @@ class wxWindow;
 ImageSize PrintSize(const ChartSettings& settings);
 /// How the export dialog offers `print`: "For print: 16 x 10 cm at 300 dpi ...".
 wxString PrintChoiceText(const ImageSize& print);
+
+/// Asks at which size a chart is exported: as on screen or for print.
+class ChartSizeDialog : public wxDialog
+{
+public:
+    ChartSizeDialog(wxWindow* parent, const ImageSize& onScreen, const ImageSize& print);
+    /// The size of the chosen button.
+    ImageSize Chosen() const;
+
+    wxRadioButton* screenButton;
+    wxRadioButton* printButton;
+
+private:
+    ImageSize onScreen_;
+    ImageSize print_;
+};
 
 /// The size the view shows the chart at, as an export's layout.
 ImageSize ViewImageSize(const wxChartPanelGraph& view);

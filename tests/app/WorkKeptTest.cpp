@@ -35,6 +35,10 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+#include <cstdio>
+#include <unistd.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/filedlg.h>
@@ -322,6 +326,65 @@ TEST_F(WorkKeptTest, TheWindowsPlacePaneAndPageComeBackAfterARestart)
     EXPECT_EQ(splitter(frame)->GetSashPosition(), 310);
     EXPECT_EQ(notebook(frame)->GetSelection(), page);
     EXPECT_EQ(frame->GetShownView(), Frame::ShownView::Years);
+}
+
+/// Everything written to standard error while it lives, from this process and the libraries.
+class CapturedErrors
+{
+public:
+    CapturedErrors() : file_(std::tmpfile()), saved_(dup(2))
+    {
+        std::fflush(stderr);
+        dup2(fileno(file_), 2);
+    }
+    ~CapturedErrors() { Stop(); }
+    std::string Stop()
+    {
+        if (saved_ < 0)
+            return text_;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+        std::rewind(file_);
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            text_.append(buffer, read);
+        std::fclose(file_);
+        return text_;
+    }
+
+private:
+    std::FILE* file_;
+    int saved_;
+    std::string text_;
+};
+
+TEST_F(WorkKeptTest, TheExportSizeDialogShowsWithoutAToolkitWarningAndOffersThePrintSize)
+{
+    Database("dialogs.clo");
+    frame->Show();
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    View().chartSettings.printWidthCm = 8.5;
+    test::PumpEvents();
+    // Shown as the user sees it, and answered by a click on "For print" a moment later.
+    ChartSizeDialog dialog(frame, ViewImageSize(View()), PrintSize(View().chartSettings));
+    EXPECT_EQ(dialog.printButton->GetLabel(), "For print: 8.5 x 10 cm at 300 dpi (set in the chart options)");
+    EXPECT_TRUE(dialog.screenButton->GetValue()) << "as on screen unless the user says otherwise";
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER,
+                [&](wxTimerEvent&)
+                {
+                    dialog.printButton->SetValue(true);
+                    dialog.EndModal(wxID_OK);
+                });
+    test::RealDialogs real;
+    CapturedErrors errors;
+    closer.StartOnce(500);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    const std::string logged = errors.Stop();
+    EXPECT_EQ(logged.find("Gtk-"), std::string::npos) << logged;
+    EXPECT_EQ(std::lround(dialog.Chosen().width * 300 / 96), 1004);
 }
 
 TEST_F(WorkKeptTest, EveryKindOfChangeIsUndoneAndRedone)
