@@ -346,6 +346,11 @@ TEST_F(ExportCommandTest, PicturesOfTheChartInEachFormat)
     const Outcome titled = Export(out, {db.path(), "--entry", kDaily, "--svg", svg, "--title", "Oslo & Bergen \xc3\xb8st"});
     EXPECT_EQ(titled.status, 0) << titled.err;
     EXPECT_NE(test::ReadFile(svg).find(">Oslo &amp; Bergen \xc3\xb8st</text>"), std::string::npos);
+    // 200 letters of two bytes each are 200 characters, not 400.
+    std::string letters;
+    for (int i = 0; i < 200; ++i)
+        letters += "\xc3\xb8";
+    EXPECT_EQ(Export(out, {db.path(), "--entry", kDaily, "--svg", svg, "--title", letters}).status, 0);
     ASSERT_EQ(Export(out, {db.path(), "--entry", kDaily, kMonthly, "--svg", svg}).status, 0);
 
     // SVG is well-formed XML that draws vectors; PDF opens in a reader, one page.
