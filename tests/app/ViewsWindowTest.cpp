@@ -144,16 +144,24 @@ TEST_F(ViewsWindowTest, ThePlotGetsMoreThanHalfTheWindowAtBothSizes)
 TEST_F(ViewsWindowTest, TheOptionsStripShowsTheTitleAndPrintSizeWholeAtBothSizes)
 {
     test::ScopedTimeZone zone("Europe/Oslo");
-    Fill(2000, 3, 3);
+    Fill(2000, 12, 2);
+    // A trend's long name, for the legend to wrap.
+    DataSources& registry = DataSources::Get();
+    const std::string first = registry.Sources().begin()->first;
+    const std::optional<DataSource> annual = registry.Find(first)->WithSummary(Summary::Annual);
+    ASSERT_TRUE(annual && annual->WithTrend());
+    registry.Insert(*annual->WithTrend());
+    registry.Recompute();
+    test::PumpEvents();
     wxPanelGraph* page = frame->GetGraphPanel();
-    page->titleText->ChangeValue(wxString::FromUTF8("D\xc3\xb8gnmiddel, tre stasjoner 2000-2002"));
+    page->titleText->ChangeValue(wxString::FromUTF8("D\xc3\xb8gnmiddel, Oslo og \xc3\x98stre Toten 2000-2011"));
     page->TakeTitle();
     page->ShowOptions(true);
     for (const wxSize size : {wxSize(1024, 768), wxSize(1600, 1000)})
     {
         frame->SetSize(size);
         Settle();
-        EXPECT_EQ(page->chartView->GetChart()->GetTitle().utf8_string(), "D\xc3\xb8gnmiddel, tre stasjoner 2000-2002");
+        EXPECT_EQ(page->chartView->GetChart()->GetTitle().utf8_string(), "D\xc3\xb8gnmiddel, Oslo og \xc3\x98stre Toten 2000-2011");
         // No control of the strip is cut off by the window's edge.
         const wxRect window = frame->GetScreenRect();
         for (wxWindow* control : page->optionsPanel->GetChildren())
