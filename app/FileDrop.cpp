@@ -32,3 +32,19 @@ DroppedFiles SortDroppedFiles(const std::vector<std::string>& paths)
     }
     return dropped;
 }
+
+std::string SuggestedDatabaseName(const std::vector<std::string>& reports)
+{
+    if (reports.empty())
+        return "climate.clo";
+    const std::string& first = reports.front();
+    const std::string::size_type slash = first.find_last_of('/');
+    std::string stem = slash == std::string::npos ? first : first.substr(slash + 1);
+    const std::string::size_type dot = stem.find_last_of('.');
+    if (dot != std::string::npos)
+        stem.erase(dot);
+    // A name of dots and blanks alone names no file of its own.
+    if (stem.find_first_not_of(". ") == std::string::npos)
+        return "climate.clo";
+    return stem + ".clo";
+}

@@ -26,3 +26,7 @@ struct DroppedFiles
     std::vector<std::string> reports;
 };
 DroppedFiles SortDroppedFiles(const std::vector<std::string>& paths);
+
+/// The name New Database suggests for a database of `reports`: the first report's file name
+/// with ".clo" for its ending ("oslo-2015.xml" gives "oslo-2015.clo"), "climate.clo" without one.
+std::string SuggestedDatabaseName(const std::vector<std::string>& reports);

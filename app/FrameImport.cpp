@@ -44,6 +44,17 @@ void TundravikFrame::DropFiles(const std::vector<std::string>& paths)
     const DroppedFiles dropped = SortDroppedFiles(paths);
     if (!dropped.database.empty())
         OpenDatabase(dropped.database);
+    // Reports dropped on a window without a database: a new one for them, named after the first.
+    if (!dropped.reports.empty() && obFactory::instance().database() == nullptr && dropped.database.empty())
+    {
+        const wxArrayString chosen =
+            frame::ChooseFiles(this, _("New Climate Observations database"),
+                               FilePathText(SuggestedDatabaseName(dropped.reports)),
+                               "Climate Observations database (*.clo)|*.clo|All files (*.*)|*.*", wxFD_SAVE);
+        if (chosen.empty())
+            return;
+        CreateDatabase(FilePathBytes(chosen[0]));
+    }
     if (!dropped.reports.empty())
         ImportReports(dropped.reports);
 }

@@ -92,7 +92,8 @@ void TundravikFrame::AskAndExportShownChart()
     else
         AskAndExportDrawing(this, ShownDrawing(),
                             PictureSize(GetShownView() == ShownView::Stripes ? *stripesPanel->Picture()
-                                                                             : *yearsPanel->Picture()));
+                                                                             : *yearsPanel->Picture()),
+                            PrintSize(graphPanel->chartView->chartSettings));
 }
 
 void TundravikFrame::AskAndExportShownTable()

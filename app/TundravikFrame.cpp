@@ -301,25 +301,16 @@ void TundravikFrame::BuildEditCommands()
              if (wxTextEntry* text = frame::FocusedText())
                  text->Copy();
              else
-                 graphPanel->chartView->CopyBitmapToClipboard();
+                 CopyShownChart();
          },
          ID_MENU_COPY_CHART);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { graphPanel->chartView->CopyTableToClipboard(); },
-         ID_MENU_COPY_TABLE);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CopyShownTable(); }, ID_MENU_COPY_TABLE);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { StepHistory(false); }, wxID_UNDO);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { StepHistory(true); }, wxID_REDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanUndo()); }, wxID_UNDO);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanRedo()); }, wxID_REDO);
-    for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE})
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(ShownViewHasPicture()); }, export_);
-    for (wxWindowID export_ : {ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
-        Bind(wxEVT_UPDATE_UI,
-             [this, export_](wxUpdateUIEvent& event)
-             {
-                 event.Enable(graphPanel->chartView->GetChart() != nullptr ||
-                              (export_ == ID_MENU_EXPORT_CHART && MapShown()));
-             },
-             export_);
+    for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE, ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
+        Bind(wxEVT_UPDATE_UI, &TundravikFrame::UpdateExportCommand, this, export_);
 
     AddOptionTooltips(selectPanel, graphPanel, processingPanel);
     SetDropTarget(new FileDrop([this](const std::vector<std::string>& paths) { DropFiles(paths); }));

@@ -88,6 +88,9 @@ public:
     };
     ShownView GetShownView() const;
     void ShowView(ShownView view);
+    /// Why Export and Copy are not offered for the shown page ("Nothing to export: every
+    /// series is hidden ..."); empty when they are.
+    std::string NothingToExport() const;
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -130,6 +133,11 @@ private:
     bool ExportShownView(const std::string& path, const ImageSize& size, std::string& error) const;
     void AskAndExportShownChart();
     void AskAndExportShownTable();
+    /// Enables an Export or Copy command when the shown page has something, and says why not in its help.
+    void UpdateExportCommand(wxUpdateUIEvent& event);
+    /// Edit > Copy Chart and Copy Table: the picture and the table of the shown page.
+    void CopyShownChart();
+    void CopyShownTable();
 
     /// The chart's entries and options of the current database, into the configuration.
     void KeepWorkspace();

@@ -133,6 +133,20 @@ bool IsValueLimit(double value)
     return value == -1000000.0 || (value >= -1000.0 && value <= 1000.0);
 }
 
+/// The chart's own title: one line of text, as the options field takes it.
+std::string ReadTitle(wxConfigBase& config, Notes& notes)
+{
+    wxString title;
+    if (!config.Read("Title", &title))
+        return std::string();
+    if (title.length() > ChartSettings::kMaxTitleLength || title.find_first_of("\r\n") != wxString::npos)
+    {
+        Note(notes, "Title", title.Left(40), "not one line of at most 200 characters");
+        return std::string();
+    }
+    return title.utf8_string();
+}
+
 } // namespace
 
 void SaveWorkspace(wxConfigBase& config, const std::string& databasePath, const Workspace& workspace)
@@ -153,6 +167,9 @@ void SaveWorkspace(wxConfigBase& config, const std::string& databasePath, const 
     config.Write("Symbols", s.showSymbols);
     config.Write("ValueLow", Number(s.valueLow));
     config.Write("ValueHigh", Number(s.valueHigh));
+    config.Write("Title", wxString::FromUTF8(s.title));
+    config.Write("PrintWidth", Number(s.printWidthCm));
+    config.Write("PrintHeight", Number(s.printHeightCm));
     config.SetPath(oldPath);
     config.Flush();
 }
@@ -186,6 +203,9 @@ std::optional<Workspace> LoadWorkspace(wxConfigBase& config, const std::string& 
     s.showSymbols = ReadFlag(config, "Symbols", s.showSymbols, notes);
     s.valueLow = ReadNumber(config, "ValueLow", s.valueLow, IsValueLimit, notes);
     s.valueHigh = ReadNumber(config, "ValueHigh", s.valueHigh, IsValueLimit, notes);
+    s.title = ReadTitle(config, notes);
+    s.printWidthCm = ReadNumber(config, "PrintWidth", s.printWidthCm, ChartSettings::IsPrintSize, notes);
+    s.printHeightCm = ReadNumber(config, "PrintHeight", s.printHeightCm, ChartSettings::IsPrintSize, notes);
     config.SetPath(oldPath);
     if (dropped != nullptr)
         *dropped = notes;

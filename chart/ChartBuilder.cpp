@@ -325,7 +325,7 @@ std::unique_ptr<Chart> BuildChart(const std::vector<const obTimeSeries*>& series
     plot->SetLegend(std::move(legend));
     plot->SetNote(note);
 
-    auto chart = std::make_unique<Chart>(std::move(plot), ChartTitle());
+    auto chart = std::make_unique<Chart>(std::move(plot), ChartTitle(settings.title));
     chart->SetTitleFont(titleFont);
     chart->SetBackground(std::make_unique<GradientAreaDraw>(*wxBLACK_PEN, wxColour(200, 220, 250),
                                                             wxColour(255, 255, 255), wxEAST));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 /// The options of the chart, set by the options panel before it asks for a rebuild. The date
 /// limits are also the visible time window: zooming and panning set them.
@@ -17,6 +18,18 @@ struct ChartSettings
     bool showSymbols = false;
     double valueLow = -1000000.0; // fixed lower bound of the value axis when above -1000000
     double valueHigh = -1000000.0;
+    /// The chart's title (UTF-8); empty for the program's own title.
+    std::string title;
+    /// The size of a chart exported "For print", in centimetres at 300 dpi.
+    double printWidthCm = 16.0;
+    double printHeightCm = 10.0;
+
+    /// The longest title the options take.
+    static constexpr unsigned kMaxTitleLength = 200;
+    /// The range a print size is kept in (centimetres, both sides).
+    static constexpr double kPrintMinCm = 2.0;
+    static constexpr double kPrintMaxCm = 100.0;
+    static bool IsPrintSize(double centimetres) { return centimetres >= kPrintMinCm && centimetres <= kPrintMaxCm; }
 };
 
 /// A value window the user zoomed the value axis to; it overrides the value limits while

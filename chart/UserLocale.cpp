@@ -10,4 +10,8 @@ void UseUserLocale()
     wxUILocale::UseDefault();
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    // Our own texts are English: the toolkit's (the buttons of a message box, the questions of
+    // a file dialog) speak English too, so that no box mixes two languages. Dates, month
+    // names and the calendar keep the user's locale.
+    std::setlocale(LC_MESSAGES, "C");
 }

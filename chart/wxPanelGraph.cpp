@@ -6,6 +6,7 @@
 #include "StoredText.h"
 #include "TypedDate.h"
 #include "WindowStatistics.h"
+#include "ChartTitle.h"
 #include "obTimeSeries.h"
 #include "wxChartPanelGraph.h"
 
@@ -143,6 +144,34 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     valueRange->Add(Column(valueLowCheck, valueLowSpin), 0, wxALIGN_BOTTOM);
     valueRange->Add(Column(valueHighCheck, valueHighSpin), 0, wxALIGN_BOTTOM);
 
+    // The title and the size of a chart exported for print.
+    auto* report = new wxStaticBoxSizer(wxHORIZONTAL, strip, _("Title and Print Size"));
+    auto* titleCaption =
+        new wxStaticText(strip, wxID_ANY, _("Title"), wxDefaultPosition, wxDefaultSize, 0, "wxID_ANY");
+    titleText = new wxTextCtrl(strip, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(220, -1)),
+                               wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXT_TITLE");
+    titleText->SetMaxLength(ChartSettings::kMaxTitleLength);
+    titleText->SetHint(ChartTitle());
+    titleText->SetToolTip(_("The chart's title in the window and in exported files; empty for the program's own"));
+    auto* printWidthCaption =
+        new wxStaticText(strip, wxID_ANY, _("Print width cm"), wxDefaultPosition, wxDefaultSize, 0, "wxID_ANY");
+    printWidthSpin = new wxSpinCtrlDouble(strip, wxID_ANY, "16", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                          ChartSettings::kPrintMinCm, ChartSettings::kPrintMaxCm, 16, 0.5,
+                                          "ID_SPIN_PRINT_WIDTH");
+    auto* printHeightCaption =
+        new wxStaticText(strip, wxID_ANY, _("height cm"), wxDefaultPosition, wxDefaultSize, 0, "wxID_ANY");
+    printHeightSpin = new wxSpinCtrlDouble(strip, wxID_ANY, "10", wxDefaultPosition, wxDefaultSize,
+                                           wxSP_ARROW_KEYS, ChartSettings::kPrintMinCm, ChartSettings::kPrintMaxCm,
+                                           10, 0.5, "ID_SPIN_PRINT_HEIGHT");
+    for (wxSpinCtrlDouble* spin : {printWidthSpin, printHeightSpin})
+    {
+        spin->SetDigits(1);
+        spin->SetToolTip(_("The size of a chart exported \"For print\", at 300 dpi"));
+    }
+    report->Add(Column(titleCaption, titleText), 0, wxALIGN_BOTTOM);
+    report->Add(Column(printWidthCaption, printWidthSpin), 0, wxALIGN_BOTTOM);
+    report->Add(Column(printHeightCaption, printHeightSpin), 0, wxALIGN_BOTTOM);
+
     auto* toClipboard = new wxStaticBoxSizer(wxVERTICAL, strip, _("To Clipboard"));
     bitmapButton = new wxButton(strip, ID_BUTTON1, _("Bitmap"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "ID_BUTTON1");
@@ -154,7 +183,8 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
     // The groups flow onto further rows when the page is too narrow for one.
     auto* stripSizer = new wxWrapSizer(wxHORIZONTAL);
     for (wxSizer* group : {static_cast<wxSizer*>(chartOptions), static_cast<wxSizer*>(dateRange),
-                           static_cast<wxSizer*>(valueRange), static_cast<wxSizer*>(toClipboard)})
+                           static_cast<wxSizer*>(valueRange), static_cast<wxSizer*>(report),
+                           static_cast<wxSizer*>(toClipboard)})
         stripSizer->Add(group, 0, wxALL | wxALIGN_BOTTOM, 5);
     optionsPanel->SetSizer(stripSizer);
 
@@ -215,6 +245,16 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
                 TakeTypedDate(*picker);
                 event.Skip();
             });
+    titleText->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { TakeTitle(); });
+    titleText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        TakeTitle();
+        event.Skip();
+    });
+    for (wxSpinCtrlDouble* spin : {printWidthSpin, printHeightSpin})
+        spin->Bind(wxEVT_SPINCTRLDOUBLE, [this](wxSpinDoubleEvent&) {
+            chartView->chartSettings.printWidthCm = printWidthSpin->GetValue();
+            chartView->chartSettings.printHeightCm = printHeightSpin->GetValue();
+        });
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnBitmapClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &wxPanelGraph::OnTableClick, this, ID_BUTTON2);
     statisticsCopyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyStatisticsToClipboard(); });
@@ -286,6 +326,10 @@ void wxPanelGraph::LoadOptions()
 
     daysCheck->SetValue(settings.showDays);
     symbolsCheck->SetValue(settings.showSymbols);
+
+    titleText->ChangeValue(wxString::FromUTF8(settings.title));
+    printWidthSpin->SetValue(settings.printWidthCm);
+    printHeightSpin->SetValue(settings.printHeightCm);
 
     valueLowCheck->SetValue(settings.valueLow > kNoValueLimit);
     valueLowSpin->Enable(settings.valueLow > kNoValueLimit);
@@ -474,6 +518,17 @@ bool wxPanelGraph::TakeTypedDate(wxDatePickerCtrl& picker)
         lowLimitAtStart_ = false;
     CheckDateRange();
     return true;
+}
+
+void wxPanelGraph::TakeTitle()
+{
+    wxString typed = titleText->GetValue();
+    typed.Trim(true).Trim(false);
+    const std::string title = typed.utf8_string();
+    if (title == chartView->chartSettings.title)
+        return;
+    chartView->chartSettings.title = title;
+    chartView->RebuildChart();
 }
 
 void wxPanelGraph::OnSpinChange(wxSpinEvent&)

@@ -11,6 +11,8 @@ class wxCheckBox;
 class wxDateEvent;
 class wxDatePickerCtrl;
 class wxSpinCtrl;
+class wxSpinCtrlDouble;
+class wxTextCtrl;
 class wxSpinEvent;
 class wxChartPanelGraph;
 
@@ -56,6 +58,9 @@ public:
     wxSpinCtrl* valueLowSpin;
     wxCheckBox* valueHighCheck;
     wxSpinCtrl* valueHighSpin;
+    wxTextCtrl* titleText;
+    wxSpinCtrlDouble* printWidthSpin;
+    wxSpinCtrlDouble* printHeightSpin;
     wxButton* bitmapButton;
     wxButton* tableButton;
     wxChartPanelGraph* chartView;
@@ -85,6 +90,8 @@ public:
     /// language) as its value and applies it; false, with a word in the status bar, when the
     /// text is no date (the picker then keeps its date).
     bool TakeTypedDate(wxDatePickerCtrl& picker);
+    /// Takes the typed title (one line; empty for the program's own) and redraws when it changed.
+    void TakeTitle();
 
 private:
     void UpdateEnabling();

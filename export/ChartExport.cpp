@@ -10,6 +10,8 @@
 #include <cairo.h>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 #include <memory>
 #include <wx/graphics.h>
 
@@ -30,7 +32,8 @@ struct CairoDeleter
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
-void Draw(const ImageDrawing& drawing, cairo_surface_t* surface, double scale, double width, double height)
+void Draw(const ImageDrawing& drawing, cairo_surface_t* surface, double scale, double width, double height,
+          std::vector<PlacedText>* texts = nullptr)
 {
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface));
     cairo_scale(cr.get(), scale, scale);
@@ -40,7 +43,70 @@ void Draw(const ImageDrawing& drawing, cairo_surface_t* surface, double scale, d
         return;
     gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
     ChartDC dc{*gc, 1.0, ChartDC::FixedLabelFont()};
+    dc.texts = texts;
     drawing(dc, wxRect2DDouble(0, 0, width, height));
+}
+
+std::string XmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        switch (c)
+        {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    return escaped;
+}
+
+std::string SvgNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+/// The chart's texts as SVG text elements, in the file's units: `scale` of them a layout pixel.
+/// Fonts are sized as the drawing measured them (a point of the font is 96/72 layout pixels),
+/// and every text is held to the width it was laid out with, so that another font does not
+/// run into the rest.
+std::string SvgTextElements(const std::vector<PlacedText>& placed, double scale)
+{
+    std::string elements;
+    for (PlacedText text : placed)
+    {
+        text.x *= scale;
+        text.y *= scale;
+        text.width *= scale;
+        const wxFont& font = text.font;
+        const double size = (font.IsOk() ? font.GetFractionalPointSize() : 9.0) * 96.0 / 72.0 * text.scale * scale;
+        std::string family = "sans-serif";
+        if (font.IsOk() && !font.GetFaceName().empty())
+            family = XmlEscaped(font.GetFaceName().utf8_string()) + ", sans-serif";
+        elements += "<text x=\"" + SvgNumber(text.x) + "\" y=\"" + SvgNumber(text.y) + "\" font-family=\"" + family +
+                    "\" font-size=\"" + SvgNumber(size) + "\"";
+        if (font.IsOk() && font.GetWeight() >= wxFONTWEIGHT_BOLD)
+            elements += " font-weight=\"bold\"";
+        const wxColour colour = text.colour.IsOk() ? text.colour : *wxBLACK;
+        elements += " fill=\"" + colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "\"";
+        if (text.width > 0)
+            elements += " textLength=\"" + SvgNumber(text.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+        if (text.angle != 0)
+            elements += " transform=\"rotate(" + SvgNumber(-text.angle * 180.0 / M_PI) + " " + SvgNumber(text.x) + " " +
+                        SvgNumber(text.y) + ")\"";
+        elements += " xml:space=\"preserve\">" + XmlEscaped(text.text.utf8_string()) + "</text>\n";
+    }
+    return elements;
+}
+
+// The SVG cairo writes, gathered so that the texts can go in before its end.
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace
@@ -121,13 +187,32 @@ bool WriteImage(const ImageDrawing& drawing, ImageFormat format, const ImageSize
         if (status == CAIRO_STATUS_SUCCESS)
             status = cairo_surface_write_to_png_stream(surface.get(), AppendToFile, &file);
     }
+    else if (format == ImageFormat::Svg)
+    {
+        // cairo writes letters as outlines: the texts are written as text of the file's own,
+        // so that they can be found, copied, and edited in a drawing program.
+        const double scale = kPointsPerInch / kScreenDpi;
+        std::string svg;
+        std::vector<PlacedText> texts;
+        Surface surface(cairo_svg_surface_create_for_stream(AppendToString, &svg, width * scale, height * scale));
+        Draw(drawing, surface.get(), scale, width, height, &texts);
+        cairo_surface_finish(surface.get());
+        status = cairo_surface_status(surface.get());
+        const std::string::size_type end = svg.rfind("</svg>");
+        if (status == CAIRO_STATUS_SUCCESS && end == std::string::npos)
+            status = CAIRO_STATUS_WRITE_ERROR;
+        if (status == CAIRO_STATUS_SUCCESS)
+        {
+            svg.insert(end, SvgTextElements(texts, scale));
+            if (!file.Append(svg))
+                status = CAIRO_STATUS_WRITE_ERROR;
+        }
+    }
     else
     {
         // A vector file's unit is the point; a layout pixel is 1/96 inch on paper.
         const double scale = kPointsPerInch / kScreenDpi;
-        Surface surface(format == ImageFormat::Svg
-                            ? cairo_svg_surface_create_for_stream(AppendToFile, &file, width * scale, height * scale)
-                            : cairo_pdf_surface_create_for_stream(AppendToFile, &file, width * scale, height * scale));
+        Surface surface(cairo_pdf_surface_create_for_stream(AppendToFile, &file, width * scale, height * scale));
         Draw(drawing, surface.get(), scale, width, height);
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());

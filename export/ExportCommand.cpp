@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <optional>
 #include <map>
+#include <algorithm>
 #include <set>
 #include <sys/stat.h>
 
@@ -33,8 +34,10 @@ const char* const kVersion = "V1.1-04";
 
 const char* const kUsage =
     "Usage: tundravik-export DB.clo --entry KEY... [--from DATE] [--to DATE]\n"
-    "                        (--csv FILE | --png FILE | --svg FILE | --pdf FILE) [--size WxH]\n"
+    "                        (--csv FILE | --png FILE | --svg FILE | --pdf FILE) [--size WxH] [--title TEXT]\n"
     "                        [--view chart|stripes|years] [--year YEAR]... [--normal FIRST-LAST] [--plain]\n"
+    "       tundravik-export DB.clo --view map [--colour-by WHAT] (--png FILE | --svg FILE | --pdf FILE)\n"
+    "                        [--size WxH]\n"
     "       tundravik-export DB.clo --list [--long]\n"
     "\n"
     "Writes the chart (PNG, SVG, PDF) or the table (CSV) of the entries KEY of the climate\n"
@@ -53,9 +56,12 @@ const char* const kUsage =
     "  --svg FILE       the chart as SVG\n"
     "  --pdf FILE       the chart as PDF\n"
     "  --size WxH       the chart's size in pixels (default 960x600)\n"
+    "  --title TEXT     the chart's title (UTF-8, one line; default the program's own)\n"
     "  --view VIEW      chart (the default), stripes (one stripe per year, coloured by the\n"
     "                   annual mean against the normal) or years (every year of the first\n"
-    "                   entry on one January-December axis against the normal band)\n"
+    "                   entry on one January-December axis against the normal band); map\n"
+    "                   (the stations on a map, coloured by --colour-by none, length or an\n"
+    "                   entry without its station: see tundravik-export --view map --help)\n"
     "  --year YEAR      years view: a year to highlight (may repeat; default the latest)\n"
     "  --normal FIRST-LAST  stripes and years views: the 30-year normal period\n"
     "                   (default 1971-2000 for stripes, 1991-2020 for years)\n"
@@ -99,6 +105,7 @@ struct Options
     std::string outputPath;
     ImageSize size;
     bool sizeGiven = false;
+    std::optional<std::string> title; ///< the chart's title, UTF-8
     bool list = false;
     bool longList = false; ///< --list with each station's source, id and licence
     bool help = false;
@@ -185,6 +192,8 @@ Options ParseArguments(const std::vector<std::string>& arguments)
             while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
                 options.entries.push_back(arguments[++i]);
         }
+        else if (argument == "--title")
+            options.title = value(i);
         else if (argument == "--from")
             options.from = value(i);
         else if (argument == "--to")
@@ -262,6 +271,14 @@ Options ParseArguments(const std::vector<std::string>& arguments)
         throw UsageError{"name the output file: --csv, --png, --svg or --pdf"};
     if (options.sizeGiven && options.output == Output::Csv)
         throw UsageError{"--size is for pictures, not for --csv"};
+    if (options.title && (options.output == Output::Csv || options.view != View::Chart))
+        throw UsageError{"--title is for a picture of --view chart"};
+    if (options.title &&
+        (std::count_if(options.title->begin(), options.title->end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) >
+             static_cast<std::ptrdiff_t>(ChartSettings::kMaxTitleLength) ||
+         options.title->find_first_of("\r\n") != std::string::npos))
+        throw UsageError{"--title is one line of at most 200 characters"};
     if (!options.years.empty() && options.view != View::Years)
         throw UsageError{"--year is for --view years"};
     if (options.plain && options.view != View::Stripes)
@@ -460,6 +477,7 @@ int Export(const Options& options, std::ostream& err)
         return 1;
 
     ChartSettings settings;
+    settings.title = options.title.value_or(std::string());
     if (options.from)
         settings.dateLow = JulianDayOf(*options.from);
     if (options.to)

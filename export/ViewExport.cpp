@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <wx/choicdlg.h>
+#include <cmath>
+#include <optional>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
@@ -68,12 +72,63 @@ void ConfirmWritten(wxWindow* parent, const std::string& path)
             frame->SetStatusText(_("Wrote ") + FilePathText(path));
 }
 
+/// The size a chart is exported at: as on screen or as set for print; none when cancelled.
+std::optional<ImageSize> AskSize(wxWindow* parent, const ImageSize& onScreen, const ImageSize& print)
+{
+    ChartSizeDialog dialog(parent, onScreen, print);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.Chosen();
+}
+
 void ShowFailure(const std::string& error, const std::string& path)
 {
     wxMessageBox(ToDisplay(error), FilePathText(path), wxOK | wxCENTRE | wxICON_ERROR, nullptr);
 }
 
 } // namespace
+
+ImageSize PrintSize(const ChartSettings& settings)
+{
+    return ImageSize::ForPaper(settings.printWidthCm, settings.printHeightCm);
+}
+
+wxString PrintChoiceText(const ImageSize& print)
+{
+    const double cmPerPixel = 2.54 / 96.0;
+    return wxString::Format(_("For print: %s x %s cm at %d dpi (set in the chart options)"),
+                            wxString::FromCDouble(std::round(print.width * cmPerPixel * 10) / 10),
+                            wxString::FromCDouble(std::round(print.height * cmPerPixel * 10) / 10),
+                            static_cast<int>(std::lround(print.dpi)));
+}
+
+// Two choices as radio buttons: a list box of two rows leaves GTK no room for its scrollbar,
+// which it says on standard error each time the dialog shows.
+ChartSizeDialog::ChartSizeDialog(wxWindow* parent, const ImageSize& onScreen, const ImageSize& print)
+    : wxDialog(parent, wxID_ANY, _("Export Chart"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "chartsizedlg"),
+      onScreen_(onScreen), print_(print)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY, _("Size of the chart")), 0, wxALL, 10);
+    screenButton = new wxRadioButton(this, wxID_ANY,
+                                     wxString::Format(_("As on screen: %d x %d pixels"),
+                                                      static_cast<int>(onScreen.width),
+                                                      static_cast<int>(onScreen.height)),
+                                     wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    printButton = new wxRadioButton(this, wxID_ANY, PrintChoiceText(print));
+    screenButton->SetValue(true);
+    sizer->Add(screenButton, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(printButton, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
+    SetSizerAndFit(sizer);
+    CentreOnParent();
+}
+
+ImageSize ChartSizeDialog::Chosen() const
+{
+    return printButton->GetValue() ? print_ : onScreen_;
+}
 
 ImageSize ViewImageSize(const wxChartPanelGraph& view)
 {
@@ -118,18 +173,11 @@ void AskAndExportChart(wxWindow* parent, wxChartPanelGraph& view)
     const std::string path = AskPath(parent, _("Export Chart"), kChartWildcard, kChartExtensions, SuggestedName(view));
     if (path.empty())
         return;
-    const ImageSize onScreen = ViewImageSize(view);
-    const wxString choices[] = {
-        wxString::Format(_("As on screen: %d x %d pixels"), static_cast<int>(onScreen.width),
-                         static_cast<int>(onScreen.height)),
-        _("For print: 16 x 10 cm at 300 dpi"),
-    };
-    wxSingleChoiceDialog sizeDialog(parent, _("Size of the chart"), _("Export Chart"), 2, choices);
-    if (sizeDialog.ShowModal() != wxID_OK)
+    const std::optional<ImageSize> size = AskSize(parent, ViewImageSize(view), PrintSize(view.chartSettings));
+    if (!size)
         return;
-    const ImageSize size = sizeDialog.GetSelection() == 1 ? ImageSize::ForPaper() : onScreen;
     std::string error;
-    if (!ExportChartFile(view, path, size, error))
+    if (!ExportChartFile(view, path, *size, error))
         ShowFailure(error, path);
     else
         ConfirmWritten(parent, path);
@@ -159,14 +207,20 @@ bool ExportDrawingFile(const ImageDrawing& drawing, const std::string& path, con
     return WriteImage(drawing, *format, size, path, error);
 }
 
-void AskAndExportDrawing(wxWindow* parent, const ImageDrawing& drawing, const ImageSize& onScreen)
+void AskAndExportDrawing(wxWindow* parent, const ImageDrawing& drawing, const ImageSize& onScreen,
+                         const ImageSize& print)
 {
     const std::string path = AskPath(parent, _("Export Chart"), kChartWildcard, kChartExtensions);
     if (path.empty())
         return;
+    const std::optional<ImageSize> size = AskSize(parent, onScreen, print);
+    if (!size)
+        return;
     std::string error;
-    if (!ExportDrawingFile(drawing, path, onScreen, error))
+    if (!ExportDrawingFile(drawing, path, *size, error))
         ShowFailure(error, path);
+    else
+        ConfirmWritten(parent, path);
 }
 
 void AskAndExportText(wxWindow* parent, const std::string& table)

@@ -6,8 +6,35 @@
 
 #include <string>
 
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxRadioButton;
+
+struct ChartSettings;
 class wxChartPanelGraph;
 class wxWindow;
+
+/// The size "For print" of the chart options: their width and height in centimetres at 300 dpi.
+ImageSize PrintSize(const ChartSettings& settings);
+/// How the export dialog offers `print`: "For print: 16 x 10 cm at 300 dpi ...".
+wxString PrintChoiceText(const ImageSize& print);
+
+/// Asks at which size a chart is exported: as on screen or for print.
+class ChartSizeDialog : public wxDialog
+{
+public:
+    ChartSizeDialog(wxWindow* parent, const ImageSize& onScreen, const ImageSize& print);
+    /// The size of the chosen button.
+    ImageSize Chosen() const;
+
+    wxRadioButton* screenButton;
+    wxRadioButton* printButton;
+
+private:
+    ImageSize onScreen_;
+    ImageSize print_;
+};
 
 /// The size the view shows the chart at, as an export's layout.
 ImageSize ViewImageSize(const wxChartPanelGraph& view);
@@ -29,7 +56,8 @@ void AskAndExportTable(wxWindow* parent, const wxChartPanelGraph& view);
 /// Draws `drawing` (a view's picture) into `path`, PNG, SVG or PDF by its extension.
 bool ExportDrawingFile(const ImageDrawing& drawing, const std::string& path, const ImageSize& size,
                        std::string& error);
-/// Asks for a file and a size and exports a view's picture shown at `onScreen`.
-void AskAndExportDrawing(wxWindow* parent, const ImageDrawing& drawing, const ImageSize& onScreen);
+/// Asks for a file and a size (`onScreen` or `print`) and exports a view's picture.
+void AskAndExportDrawing(wxWindow* parent, const ImageDrawing& drawing, const ImageSize& onScreen,
+                         const ImageSize& print = ImageSize::ForPaper());
 /// Asks for a file and writes a view's table (comma-separated) to it.
 void AskAndExportText(wxWindow* parent, const std::string& table);

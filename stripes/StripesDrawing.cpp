@@ -55,7 +55,7 @@ void DrawScale(ChartDC& dc, const StripeBand& band, double left, double top, dou
 {
     if (std::isnan(band.deviation) || std::isnan(band.normal))
     {
-        dc.gc.DrawText(wxString::FromUTF8("no normal or no spread: grey"), left, top);
+        dc.DrawText(wxString::FromUTF8("no normal or no spread: grey"), left, top);
         return;
     }
     const double box = width / 16.0;
@@ -70,11 +70,11 @@ void DrawScale(ChartDC& dc, const StripeBand& band, double left, double top, dou
     const wxString high = wxString::FromUTF8(Fixed("%+.1f", edge) + " " + kDegrees);
     double w = 0, h = 0;
     const double textTop = top + dc.Dip(kScaleBoxHeight) + 1;
-    dc.gc.DrawText(low, left, textTop);
+    dc.DrawText(low, left, textTop);
     dc.gc.GetTextExtent("0", &w, &h);
-    dc.gc.DrawText("0", left + width / 2 - w / 2, textTop);
+    dc.DrawText("0", left + width / 2 - w / 2, textTop);
     dc.gc.GetTextExtent(high, &w, &h);
-    dc.gc.DrawText(high, left + width - w, textTop);
+    dc.DrawText(high, left + width - w, textTop);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ StripesLayout LayOutStripes(ChartDC& dc, const wxRect2DDouble& rect, const Strip
         layout.bandHeight = layout.bandStep;
         return layout;
     }
-    dc.gc.SetFont(LabelFont(dc), *wxBLACK);
+    dc.SetFont(LabelFont(dc), *wxBLACK);
     const double text = TextHeight(dc);
     const double gap = dc.Dip(kGap);
     layout.labelHeight = text + gap / 2;
@@ -113,11 +113,11 @@ void DrawStripes(ChartDC& dc, const wxRect2DDouble& rect, const StripesModel& mo
     dc.gc.DrawRectangle(rect.m_x, rect.m_y, rect.m_width, rect.m_height);
     const StripesLayout layout = LayOutStripes(dc, rect, model, plain);
     const wxFont font = LabelFont(dc);
-    dc.gc.SetFont(font, *wxBLACK);
+    dc.SetFont(font, *wxBLACK);
     if (model.Empty())
     {
         if (!plain)
-            dc.gc.DrawText(wxString::FromUTF8("No annual means to show: add a daily or monthly entry with 12 "
+            dc.DrawText(wxString::FromUTF8("No annual means to show: add a daily or monthly entry with 12 "
                                               "months in a year."),
                            layout.stripes.m_x, layout.stripes.m_y);
         return;
@@ -145,7 +145,7 @@ void DrawStripes(ChartDC& dc, const wxRect2DDouble& rect, const StripesModel& mo
         }
         if (plain)
             continue;
-        dc.gc.SetFont(font, *wxBLACK);
+        dc.SetFont(font, *wxBLACK);
         std::string label = band.name;
         if (!std::isnan(band.normal))
             label += "   normal " + std::to_string(model.normalFirst) + "-" + std::to_string(model.normalFirst + 29) +
@@ -153,13 +153,13 @@ void DrawStripes(ChartDC& dc, const wxRect2DDouble& rect, const StripesModel& mo
         else
             label += "   no normal " + std::to_string(model.normalFirst) + "-" +
                      std::to_string(model.normalFirst + 29) + " (fewer than 24 annual means)";
-        dc.gc.DrawText(wxString::FromUTF8(label), layout.stripes.m_x, bandTop - layout.labelHeight);
+        dc.DrawText(wxString::FromUTF8(label), layout.stripes.m_x, bandTop - layout.labelHeight);
         DrawScale(dc, band, layout.scaleLeft, bandTop, rect.m_x + rect.m_width - dc.Dip(kGap) - layout.scaleLeft);
     }
     if (plain)
         return;
     // Years along the bottom, at round steps.
-    dc.gc.SetFont(font, *wxBLACK);
+    dc.SetFont(font, *wxBLACK);
     double labelWidth = 0, labelHeight = 0;
     dc.gc.GetTextExtent("0000", &labelWidth, &labelHeight);
     const int stride = YearStride(yearWidth, labelWidth);
@@ -173,7 +173,7 @@ void DrawStripes(ChartDC& dc, const wxRect2DDouble& rect, const StripesModel& mo
         const double centre = layout.stripes.m_x + (year - model.firstYear + 0.5) * yearWidth;
         const double x = std::clamp(centre - w / 2, layout.stripes.m_x,
                                     layout.stripes.m_x + layout.stripes.m_width - w);
-        dc.gc.DrawText(text, x, baseline);
+        dc.DrawText(text, x, baseline);
     }
 }
 

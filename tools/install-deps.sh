@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libexpat1-dev
     xvfb xauth fonts-dejavu-core
     libcairo2-dev poppler-utils
+    # The Norwegian locale the date tests build for themselves (localedef and its sources)
+    locales
     # Installing and packaging (tools/check-install.sh, tools/package.sh, tools/make-icons.sh)
     desktop-file-utils appstream lintian libxml2-utils man-db dpkg-dev file xdg-utils libfile-mimeinfo-perl shared-mime-info librsvg2-bin
 )

@@ -86,7 +86,7 @@ double YearsLayout::ValueY(double value) const
 YearsLayout LayOutYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model, const YearsLook& look)
 {
     YearsLayout layout;
-    dc.gc.SetFont(LabelFont(dc), *wxBLACK);
+    dc.SetFont(LabelFont(dc), *wxBLACK);
     double textWidth = 0, textHeight = 0;
     dc.gc.GetTextExtent("-00.0", &textWidth, &textHeight);
     const double gap = dc.Dip(kGap);
@@ -128,14 +128,14 @@ void DrawYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model,
     gc.SetBrush(*wxWHITE_BRUSH);
     gc.DrawRectangle(rect.m_x, rect.m_y, rect.m_width, rect.m_height);
     const wxFont font = LabelFont(dc);
-    gc.SetFont(font, *wxBLACK);
+    dc.SetFont(font, *wxBLACK);
     const YearsLayout layout = LayOutYears(dc, rect, model, look);
     const wxRect2DDouble& plot = layout.plot;
     const double gap = dc.Dip(kGap);
     double w = 0, h = 0;
     if (model.Empty())
     {
-        gc.DrawText(wxString::FromUTF8("No values to show: add a daily or monthly entry."), plot.m_x, plot.m_y);
+        dc.DrawText(wxString::FromUTF8("No values to show: add a daily or monthly entry."), plot.m_x, plot.m_y);
         return;
     }
     const std::vector<int> highlighted = HighlightedYears(model, look);
@@ -143,7 +143,7 @@ void DrawYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model,
     // Title, and the highlighted years' legend below it.
     const std::string normal = std::to_string(model.normalFirst) + "-" + std::to_string(model.normalFirst + 29);
     const std::string band = model.band == NormalBand::Percentiles ? "5th-95th percentile" : "\xC2\xB1" "1 standard deviation";
-    gc.DrawText(wxString::FromUTF8(model.name + "   normal " + normal + ", band " + band), plot.m_x, rect.m_y + gap / 2);
+    dc.DrawText(wxString::FromUTF8(model.name + "   normal " + normal + ", band " + band), plot.m_x, rect.m_y + gap / 2);
     gc.GetTextExtent("Ag", &w, &h);
     double legendX = plot.m_x;
     const double legendY = rect.m_y + gap + h;
@@ -153,7 +153,7 @@ void DrawYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model,
         gc.SetPen(wxPen(colour, std::max(1, static_cast<int>(dc.Dip(3)))));
         gc.StrokeLine(legendX, legendY + h / 2, legendX + dc.Dip(18), legendY + h / 2);
         const wxString text = wxString::Format("%d", highlighted[i]);
-        gc.DrawText(text, legendX + dc.Dip(22), legendY);
+        dc.DrawText(text, legendX + dc.Dip(22), legendY);
         gc.GetTextExtent(text, &w, &h);
         legendX += dc.Dip(22) + w + dc.Dip(14);
     }
@@ -162,7 +162,7 @@ void DrawYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model,
     gc.SetPen(*wxTRANSPARENT_PEN);
     gc.SetBrush(wxBrush(kBand));
     gc.DrawRectangle(legendX, legendY + 1, dc.Dip(18), h / 2 - 2);
-    gc.DrawText(wxString::FromUTF8("normal " + normal), legendX + dc.Dip(22), legendY);
+    dc.DrawText(wxString::FromUTF8("normal " + normal), legendX + dc.Dip(22), legendY);
 
     // Value grid and labels, month grid and labels.
     gc.SetPen(wxPen(wxColour(230, 230, 230), 1));
@@ -173,7 +173,7 @@ void DrawYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model,
         const wxString text = wxString::FromUTF8(std::fabs(tick - std::round(tick)) < 1e-9 ? Fixed("%.0f", tick)
                                                                                              : Fixed("%.1f", tick));
         gc.GetTextExtent(text, &w, &h);
-        gc.DrawText(text, plot.m_x - gap - w, y - h / 2);
+        dc.DrawText(text, plot.m_x - gap - w, y - h / 2);
     }
     gc.GetTextExtent(wxString::FromUTF8(kDegrees), &w, &h);
     for (int month = 1; month <= 12; ++month)
@@ -185,7 +185,7 @@ void DrawYears(ChartDC& dc, const wxRect2DDouble& rect, const YearsModel& model,
         const int next = month < 12 ? CalendarSlot(month + 1, 1) : kCalendarSlots;
         const double centre = plot.m_x + (slot + next) / 2.0 * plot.m_width / kCalendarSlots;
         gc.GetTextExtent(kMonths[month - 1], &w, &h);
-        gc.DrawText(kMonths[month - 1], centre - w / 2, plot.m_y + plot.m_height + gap / 2);
+        dc.DrawText(kMonths[month - 1], centre - w / 2, plot.m_y + plot.m_height + gap / 2);
     }
 
     gc.Clip(plot.m_x, plot.m_y, plot.m_width, plot.m_height);

@@ -58,10 +58,10 @@ void Chart::Draw(ChartDC& dc, const wxRect2DDouble& rect)
     {
         wxFont font =
             titleFont_.IsOk() ? titleFont_ : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
-        dc.gc.SetFont(font, *wxBLACK);
+        dc.SetFont(font, *wxBLACK);
         double width = 0, height = 0;
         dc.gc.GetTextExtent(title_, &width, &height);
-        dc.gc.DrawText(title_, inner.m_x + (inner.m_width - width) / 2, inner.m_y);
+        dc.DrawText(title_, inner.m_x + (inner.m_width - width) / 2, inner.m_y);
         double taken = height + dc.Dip(kTitleSpacing);
         inner.m_y += taken;
         inner.m_height = std::max(0.0, inner.m_height - taken);

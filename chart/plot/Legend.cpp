@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
 
@@ -32,9 +33,63 @@ Legend::~Legend() = default;
 
 void Legend::SetFont(ChartDC& dc, bool dimmed) const
 {
-    dc.gc.SetFont(font_.IsOk() ? font_ : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+    dc.SetFont(font_.IsOk() ? font_ : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
                   dimmed ? kDimmedColour : *wxBLACK);
 }
+
+namespace
+{
+
+/// `text` in lines no wider than `maxWidth` (as `gc` measures them): broken between words,
+/// and a word wider than a line broken inside it. Nothing of the text is left out.
+std::vector<wxString> WrappedLines(wxGraphicsContext& gc, const wxString& text, double maxWidth)
+{
+    auto widthOf = [&gc](const wxString& line)
+    {
+        double width = 0, height = 0;
+        gc.GetTextExtent(line, &width, &height);
+        return width;
+    };
+    if (widthOf(text) <= maxWidth)
+        return {text};
+    wxString trimmed = text;
+    trimmed.Trim(true).Trim(false);
+    std::vector<wxString> lines;
+    wxString line;
+    std::size_t start = 0;
+    while (start <= trimmed.length())
+    {
+        std::size_t end = trimmed.find(' ', start);
+        if (end == wxString::npos)
+            end = trimmed.length();
+        wxString word = trimmed.Mid(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        if (!line.empty() && widthOf(line + " " + word) <= maxWidth)
+        {
+            line += " " + word;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line = word;
+        // A word wider than a line: as many of its letters as fit, then the rest on.
+        while (line.length() > 1 && widthOf(line) > maxWidth)
+        {
+            std::size_t keep = line.length() - 1;
+            while (keep > 1 && widthOf(line.Left(keep)) > maxWidth)
+                --keep;
+            lines.push_back(line.Left(keep));
+            line = line.Mid(keep);
+        }
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
 
 void Legend::MakeEntries(ChartDC& dc, const XYDataset& dataset, double maxTextWidth)
 {
@@ -42,24 +97,19 @@ void Legend::MakeEntries(ChartDC& dc, const XYDataset& dataset, double maxTextWi
     entries_.clear();
     for (std::size_t serie = 0; serie < dataset.GetSerieCount(); ++serie)
     {
-        wxString text = dataset.GetSerieName(serie);
-        double width = 0, height = 0;
-        dc.gc.GetTextExtent(text, &width, &height);
-        // A name too long for the room loses its middle, so that both the station at the
-        // start and what sets series of one station apart at the end stay readable.
-        if (width > maxTextWidth)
+        // A name too long for the room goes on over more lines, so that the whole of it
+        // stays readable: the station at its start and what sets series apart at its end.
+        std::vector<wxString> lines = WrappedLines(dc.gc, dataset.GetSerieName(serie), maxTextWidth);
+        double width = 0, height = 0, lineHeight = 0;
+        for (const wxString& line : lines)
         {
-            const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
-            const wxString whole = text;
-            std::size_t keep = whole.length();
-            while (keep > 2 && width > maxTextWidth)
-            {
-                keep = keep * 9 / 10;
-                text = whole.Left(keep / 2) + ellipsis + whole.Right(keep - keep / 2);
-                dc.gc.GetTextExtent(text, &width, &height);
-            }
+            double lineWidth = 0;
+            dc.gc.GetTextExtent(line, &lineWidth, &lineHeight);
+            width = std::max(width, lineWidth);
+            height += lineHeight;
         }
-        entries_.push_back(Entry{serie, text, dc.Dip(kSampleWidth + symbolTextGap_) + width, height, {}, false});
+        entries_.push_back(
+            Entry{serie, std::move(lines), lineHeight, dc.Dip(kSampleWidth + symbolTextGap_) + width, height, {}, false});
     }
 }
 
@@ -114,61 +164,71 @@ Extent Legend::ArrangeRows(ChartDC& dc, double maxWidth)
 
 Extent Legend::ArrangeColumns(ChartDC& dc, double maxWidth, double maxHeight, std::size_t serieCount)
 {
-    double margin = dc.Dip(margin_);
-    double rowHeight = 0;
-    for (const Entry& entry : entries_)
-        rowHeight = std::max(rowHeight, entry.height);
-    double pitch = rowHeight + dc.Dip(kRowSpacing);
-    std::size_t perColumn =
-        std::max<std::size_t>(1, static_cast<std::size_t>((maxHeight - 2 * margin + dc.Dip(kRowSpacing)) / pitch));
+    const double margin = dc.Dip(margin_);
+    const double rowSpacing = dc.Dip(kRowSpacing);
+    const double spacing = dc.Dip(kEntrySpacing);
 
-    // Whole columns while they fit; the last place of the last column then says how many
-    // series did not get one.
-    double spacing = dc.Dip(kEntrySpacing);
-    std::vector<double> columnWidths;
+    // Whole columns while they fit, each filled from the top while its entries fit (an entry
+    // of a wrapped name takes more lines); the last place of the last column then says how
+    // many series did not get one.
+    struct Column
+    {
+        std::size_t first, end;
+        double width;
+    };
+    std::vector<Column> columns;
     double used = 2 * margin;
     std::size_t placed = 0;
     while (placed < entries_.size())
     {
-        std::size_t end = std::min(entries_.size(), placed + perColumn);
-        double width = 0;
-        for (std::size_t i = placed; i < end; ++i)
-            width = std::max(width, entries_[i].width);
-        double extra = width + (columnWidths.empty() ? 0 : spacing);
-        if (!columnWidths.empty() && used + extra > maxWidth)
+        std::size_t end = placed;
+        double y = margin, width = 0;
+        while (end < entries_.size() && (end == placed || y + entries_[end].height <= maxHeight - margin))
+        {
+            y += entries_[end].height + rowSpacing;
+            width = std::max(width, entries_[end].width);
+            ++end;
+        }
+        double extra = width + (columns.empty() ? 0 : spacing);
+        if (!columns.empty() && used + extra > maxWidth)
             break;
-        columnWidths.push_back(width);
+        columns.push_back(Column{placed, end, width});
         used += extra;
         placed = end;
     }
     folded_ = entries_.size() - placed;
     if (folded_ > 0)
     {
-        // The "+N more" entry takes the place of the last shown one.
-        --placed;
-        ++folded_;
+        // The "+N more" entry takes the place of the last shown one, or goes under the only one.
+        if (placed > 1)
+        {
+            --placed;
+            ++folded_;
+        }
+        else
+            ++columns.back().end;
         SetFont(dc, false);
         wxString text = wxString::Format(_("+%zu more"), folded_);
         double width = 0, height = 0;
         dc.gc.GetTextExtent(text, &width, &height);
         entries_.resize(placed);
-        entries_.push_back(Entry{serieCount, text, width, height, {}, true});
+        entries_.push_back(Entry{serieCount, {text}, height, width, height, {}, true});
+        columns.back().width = std::max(columns.back().width, width);
     }
 
-    double x = margin;
-    std::size_t column = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
+    double x = margin, tallest = 0;
+    for (const Column& column : columns)
     {
-        if (i > 0 && i % perColumn == 0)
+        double y = margin;
+        for (std::size_t i = column.first; i < column.end; ++i)
         {
-            x += columnWidths[column] + spacing;
-            ++column;
+            entries_[i].at = wxRect2DDouble(x, y, entries_[i].width, entries_[i].height);
+            y += entries_[i].height + rowSpacing;
         }
-        entries_[i].at = wxRect2DDouble(x, margin + static_cast<double>(i % perColumn) * pitch,
-                                        entries_[i].width, rowHeight);
+        tallest = std::max(tallest, y - rowSpacing + margin);
+        x += column.width + spacing;
     }
-    std::size_t rows = std::min(perColumn, entries_.size());
-    return Extent{std::min(used, maxWidth), 2 * margin + static_cast<double>(rows) * pitch - dc.Dip(kRowSpacing)};
+    return Extent{std::min(used, maxWidth), tallest};
 }
 
 wxRect2DDouble Legend::Arrange(ChartDC& dc, const XYDataset& dataset, wxRect2DDouble& room)
@@ -180,8 +240,7 @@ wxRect2DDouble Legend::Arrange(ChartDC& dc, const XYDataset& dataset, wxRect2DDo
     if (entries_.empty())
         return wxRect2DDouble();
 
-    Extent rows = ArrangeRows(dc, room.m_width);
-    if (rows.height + gap <= room.m_height * kMaxHeightShare)
+    auto inRows = [&](const Extent& rows)
     {
         double x = room.m_x + (room.m_width - rows.width) / 2;
         if (horizPosition_ == wxLEFT)
@@ -196,11 +255,23 @@ wxRect2DDouble Legend::Arrange(ChartDC& dc, const XYDataset& dataset, wxRect2DDo
         }
         room.m_height = std::max(0.0, room.m_height - rows.height - gap);
         return wxRect2DDouble(x, y, rows.width, rows.height);
-    }
+    };
+    Extent rows = ArrangeRows(dc, room.m_width);
+    if (rows.height + gap <= room.m_height * kMaxHeightShare)
+        return inRows(rows);
 
-    // Beside the plot: names shortened to the column room.
+    // Beside the plot: names wrapped to the column room.
+    std::vector<Entry> rowEntries = std::move(entries_);
     MakeEntries(dc, dataset, maxColumnsWidth - 2 * dc.Dip(margin_) - dc.Dip(kSampleWidth + symbolTextGap_));
     Extent columns = ArrangeColumns(dc, maxColumnsWidth, room.m_height, dataset.GetSerieCount());
+    // A few long names wrapped into narrow columns can fold away what rows under the plot
+    // would show whole: rows then, when they leave the plot most of its height.
+    if (folded_ > 0 && rows.height + gap <= room.m_height * kMaxHeightShareForFewSeries)
+    {
+        folded_ = 0;
+        entries_ = std::move(rowEntries);
+        return inRows(rows);
+    }
     wxRect2DDouble rect(room.GetRight() - columns.width, room.m_y, columns.width, columns.height);
     room.m_width = std::max(0.0, room.m_width - columns.width - gap);
     return rect;
@@ -227,7 +298,12 @@ void Legend::Draw(ChartDC& dc, const wxRect2DDouble& rect, const XYDataset& data
             textX += dc.Dip(kSampleWidth + symbolTextGap_);
         }
         SetFont(dc, isSerie && IsDimmed(entry.serie));
-        dc.gc.DrawText(entry.text, textX, y + (entry.at.m_height - entry.height) / 2);
+        double lineY = y + (entry.at.m_height - entry.height) / 2;
+        for (const wxString& line : entry.lines)
+        {
+            dc.DrawText(line, textX, lineY);
+            lineY += entry.lineHeight;
+        }
     }
 }
 
@@ -247,4 +323,12 @@ std::optional<wxRect2DDouble> Legend::GetEntryRect(std::size_t serie) const
             return wxRect2DDouble(origin_.m_x + entry.at.m_x, origin_.m_y + entry.at.m_y, entry.at.m_width,
                                   entry.at.m_height);
     return std::nullopt;
+}
+
+std::vector<wxString> Legend::GetEntryLines(std::size_t serie) const
+{
+    for (const Entry& entry : entries_)
+        if (!entry.more && entry.serie == serie)
+            return entry.lines;
+    return {};
 }

@@ -16,7 +16,8 @@ class XYDataset;
 
 /// The key of a chart: every serie's sample stroke in its colour beside its name. A few
 /// series go in rows under the plot; many go in columns beside it, and what does not fit
-/// there is summed up as "+N more", so that the plot always keeps most of the room.
+/// there is summed up as "+N more", so that the plot always keeps most of the room. A name
+/// wider than the room goes on over more lines.
 class Legend
 {
 public:
@@ -38,6 +39,8 @@ public:
     /// this share of its height, columns beside it at most this share of its width.
     static constexpr double kMaxHeightShare = 0.25;
     static constexpr double kMaxWidthShare = 0.28;
+    /// Rows may take up to this share when columns would leave series out.
+    static constexpr double kMaxHeightShareForFewSeries = 0.5;
 
     /// Places the legend of `dataset` in `room`, which shrinks to what is left for the plot;
     /// the legend's rectangle comes back (empty without series).
@@ -50,6 +53,8 @@ public:
     std::optional<std::size_t> SerieAt(const wxPoint2DDouble& point) const;
     /// Where the entry of `serie` was drawn by the last Draw; none when it has no entry.
     std::optional<wxRect2DDouble> GetEntryRect(std::size_t serie) const;
+    /// The lines the entry of `serie` was written in by the last arrangement; none when it has no entry.
+    std::vector<wxString> GetEntryLines(std::size_t serie) const;
     /// How many series the last arrangement left out behind "+N more".
     std::size_t GetFoldedCount() const { return folded_; }
 
@@ -57,7 +62,8 @@ private:
     struct Entry
     {
         std::size_t serie;
-        wxString text;
+        std::vector<wxString> lines; // the name, wrapped to the room
+        double lineHeight;
         double width;
         double height;
         wxRect2DDouble at; // relative to the legend's top left corner

@@ -17,7 +17,7 @@ constexpr double kMinLabelSpacing = 8.0;
 
 void SetLabelFont(ChartDC& dc)
 {
-    dc.gc.SetFont(dc.labelFont.IsOk() ? dc.labelFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
+    dc.SetFont(dc.labelFont.IsOk() ? dc.labelFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
                   wxColour(60, 60, 60));
 }
 
@@ -153,17 +153,17 @@ void NumberAxis::DrawTitle(ChartDC& dc, const wxRect2DDouble& area) const
     switch (location_)
     {
     case AXIS_LEFT:
-        dc.gc.DrawText(title_, area.GetLeft() - outer, area.m_y + (area.m_height + width) / 2, quarterTurn);
+        dc.DrawText(title_, area.GetLeft() - outer, area.m_y + (area.m_height + width) / 2, quarterTurn);
         break;
     case AXIS_RIGHT:
-        dc.gc.DrawText(title_, area.GetRight() + outer - height, area.m_y + (area.m_height + width) / 2,
+        dc.DrawText(title_, area.GetRight() + outer - height, area.m_y + (area.m_height + width) / 2,
                        quarterTurn);
         break;
     case AXIS_TOP:
-        dc.gc.DrawText(title_, area.m_x + (area.m_width - width) / 2, area.GetTop() - outer);
+        dc.DrawText(title_, area.m_x + (area.m_width - width) / 2, area.GetTop() - outer);
         break;
     case AXIS_BOTTOM:
-        dc.gc.DrawText(title_, area.m_x + (area.m_width - width) / 2, area.GetBottom() + outer - height);
+        dc.DrawText(title_, area.m_x + (area.m_width - width) / 2, area.GetBottom() + outer - height);
         break;
     }
 }
@@ -272,7 +272,7 @@ void NumberAxis::Draw(ChartDC& dc, const wxRect2DDouble& area) const
             y = area.GetBottom() + tick + gap;
             break;
         }
-        dc.gc.DrawText(labels[step], x, y);
+        dc.DrawText(labels[step], x, y);
     }
     dc.gc.SetPen(wxPen(wxColour(60, 60, 60), 1, wxPENSTYLE_SOLID));
     dc.gc.StrokePath(ticks);

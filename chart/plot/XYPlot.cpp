@@ -100,10 +100,10 @@ void XYPlot::Draw(ChartDC& dc, const wxRect2DDouble& rect)
     else
     {
         wxFont font = dc.labelFont.IsOk() ? dc.labelFont : ChartDC::FixedLabelFont();
-        dc.gc.SetFont(font.Scaled(1.2f), wxColour(60, 60, 60));
+        dc.SetFont(font.Scaled(1.2f), wxColour(60, 60, 60));
         double width = 0, height = 0;
         dc.gc.GetTextExtent(note_, &width, &height);
-        dc.gc.DrawText(note_, dataArea_.m_x + std::max(0.0, (dataArea_.m_width - width) / 2),
+        dc.DrawText(note_, dataArea_.m_x + std::max(0.0, (dataArea_.m_width - width) / 2),
                        dataArea_.m_y + (dataArea_.m_height - height) / 2);
     }
 

@@ -31,9 +31,8 @@ void wxPicturePanel::SetDrawing(Drawing drawing)
     Refresh(false);
 }
 
-void wxPicturePanel::OnPaint(wxPaintEvent&)
+const wxBitmap& wxPicturePanel::Picture()
 {
-    wxPaintDC dc(this);
     const wxSize size(std::max(1, GetClientSize().x), std::max(1, GetClientSize().y));
     // The picture is drawn once per drawing and size; uncovering the window only copies it.
     if (!buffer_.IsOk() || buffer_.GetSize() != size)
@@ -53,7 +52,13 @@ void wxPicturePanel::OnPaint(wxPaintEvent&)
             }
         }
     }
-    dc.DrawBitmap(buffer_, 0, 0);
+    return buffer_;
+}
+
+void wxPicturePanel::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.DrawBitmap(Picture(), 0, 0);
 }
 
 void wxPicturePanel::OnMotion(wxMouseEvent& event)

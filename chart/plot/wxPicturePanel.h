@@ -22,6 +22,8 @@ public:
     /// Called with the mouse position when the mouse moves over the window.
     void SetPointer(Pointer pointer) { pointer_ = std::move(pointer); }
     bool HasDrawing() const { return static_cast<bool>(drawing_); }
+    /// The picture as the window shows it, drawn now if it is not yet at the window's size.
+    const wxBitmap& Picture();
     /// Runs `measure` with a context of this window and its whole area, as a paint lays the
     /// picture out: a pointer's position can then be looked up in what is drawn there.
     void Measure(const Drawing& measure);

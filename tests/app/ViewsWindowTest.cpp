@@ -13,6 +13,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "DataSources.h"
@@ -137,6 +138,37 @@ TEST_F(ViewsWindowTest, ThePlotGetsMoreThanHalfTheWindowAtBothSizes)
             Settle();
             EXPECT_EQ(view->GetChart()->GetPlot().GetDataArea().m_height, plot.m_height);
         }
+    }
+}
+
+TEST_F(ViewsWindowTest, TheOptionsStripShowsTheTitleAndPrintSizeWholeAtBothSizes)
+{
+    test::ScopedTimeZone zone("Europe/Oslo");
+    Fill(2000, 12, 2);
+    // A trend's long name, for the legend to wrap.
+    DataSources& registry = DataSources::Get();
+    const std::string first = registry.Sources().begin()->first;
+    const std::optional<DataSource> annual = registry.Find(first)->WithSummary(Summary::Annual);
+    ASSERT_TRUE(annual && annual->WithTrend());
+    registry.Insert(*annual->WithTrend());
+    registry.Recompute();
+    test::PumpEvents();
+    wxPanelGraph* page = frame->GetGraphPanel();
+    page->titleText->ChangeValue(wxString::FromUTF8("D\xc3\xb8gnmiddel, Oslo og \xc3\x98stre Toten 2000-2011"));
+    page->TakeTitle();
+    page->ShowOptions(true);
+    for (const wxSize size : {wxSize(1024, 768), wxSize(1600, 1000)})
+    {
+        frame->SetSize(size);
+        Settle();
+        EXPECT_EQ(page->chartView->GetChart()->GetTitle().utf8_string(), "D\xc3\xb8gnmiddel, Oslo og \xc3\x98stre Toten 2000-2011");
+        // No control of the strip is cut off by the window's edge.
+        const wxRect window = frame->GetScreenRect();
+        for (wxWindow* control : page->optionsPanel->GetChildren())
+            if (control->IsShown())
+                EXPECT_TRUE(window.Contains(control->GetScreenRect()))
+                    << size.x << ": " << control->GetName() << " \"" << control->GetLabel() << "\"";
+        Photograph("chart-options-" + std::to_string(size.x));
     }
 }
 

@@ -9,6 +9,11 @@
 #include "ChartExport.h"
 #include "FileDrop.h"
 #include "ViewExport.h"
+#include "StripesModel.h"
+#include "YearsModel.h"
+#include "wxPanelStripes.h"
+#include "wxPanelYears.h"
+#include "wxPicturePanel.h"
 #include "obStation.h"
 #include "sqlDatabase.h"
 #include "wxChartPanelGraph.h"
@@ -17,6 +22,7 @@
 
 #include <cairo.h>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -29,6 +35,13 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+#include <cstdio>
+#include <unistd.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
+#include <wx/filedlg.h>
 #include <wx/toolbar.h>
 
 namespace
@@ -141,6 +154,237 @@ TEST_F(WorkKeptTest, ChartFilesAreDrawnAtTheChosenSize)
     wxTEST_DIALOG(EXPECT_FALSE(frame->ExportChart(empty, onScreen)),
                   wxExpectModal<wxMessageDialog>(wxID_OK).Describe("no chart to export"));
     EXPECT_FALSE(wxFileExists(empty));
+}
+
+/// A dialog of class `Dialog`, looked at and answered by `answer`.
+template <class Dialog> class ExpectDialog : public wxExpectModalBase<Dialog, ExpectDialog<Dialog>>
+{
+public:
+    ExpectDialog(std::string what, std::function<int(Dialog*)> answer)
+        : what_(std::move(what)), answer_(std::move(answer))
+    {
+    }
+
+protected:
+    int OnInvoked(Dialog* dialog) const override { return answer_(dialog); }
+    wxString GetDefaultDescription() const override { return what_; }
+
+private:
+    std::string what_;
+    std::function<int(Dialog*)> answer_;
+};
+
+/// An error box whose text is exactly `text`.
+ExpectDialog<wxMessageDialog> ExpectErrorText(const std::string& text)
+{
+    return ExpectDialog<wxMessageDialog>("message box \"" + text + "\"",
+                                         [text](wxMessageDialog* box)
+                                         {
+                                             EXPECT_EQ(box->GetMessage().utf8_string(), text);
+                                             return wxID_OK;
+                                         });
+}
+
+TEST_F(WorkKeptTest, AnEmptyPageSaysWhyExportAndCopyAreNotOffered)
+{
+    Database("why.clo");
+    frame->Show();
+    DataSources& registry = DataSources::Get();
+    const DataSource oslo(kDailyTemperature, "TAM", kOslo);
+    registry.Add(kDailyTemperature, "TAM", {kOslo});
+    test::PumpEvents();
+    const struct
+    {
+        const char* what;
+        std::function<void()> empty;
+        std::function<void()> back;
+        std::string why;
+    } cases[] = {
+        {"no entry", [&] { registry.Clear(); }, [&] { registry.Add(kDailyTemperature, "TAM", {kOslo}); },
+         "Nothing to export: pick a station on the left and click Add"},
+        {"every entry hidden", [&] { View().SetHidden(oslo.Key(), true); },
+         [&] { View().SetHidden(oslo.Key(), false); },
+         "Nothing to export: every series is hidden: click a name in the legend to show it again."},
+        {"no values between the date limits",
+         [&]
+         {
+             View().chartSettings.dateLow = 2415021.5; // 1900-01-01 to 1900-12-31
+             View().chartSettings.dateHigh = 2415385.5;
+             View().RebuildChart();
+         },
+         [&] { View().ResetView(); },
+         "Nothing to export: no values between the date limits: press Home or double-click to see everything."},
+        {"stripes without annual means",
+         [&]
+         {
+             registry.Clear();
+             frame->ShowView(Frame::ShownView::Stripes);
+         },
+         [&]
+         {
+             registry.Add(kDailyTemperature, "TAM", {kOslo});
+             frame->ShowView(Frame::ShownView::Chart);
+         },
+         "Nothing to export: the stripes need annual means: add a daily or monthly entry with 12 months in its "
+         "years."},
+    };
+    wxMenuBar& menus = *frame->GetMenuBar();
+    wxToolBar& tools = *frame->GetToolBar();
+    const std::string path = dir.file("empty.png");
+    for (const auto& c : cases)
+    {
+        c.empty();
+        test::PumpEvents();
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (int id : {int(Frame::ID_MENU_EXPORT_CHART), int(Frame::ID_MENU_EXPORT_TABLE), int(Frame::ID_MENU_COPY_CHART),
+                       int(Frame::ID_MENU_COPY_TABLE)})
+        {
+            EXPECT_FALSE(menus.IsEnabled(id)) << c.what;
+            EXPECT_EQ(menus.GetHelpString(id).utf8_string(), c.why) << c.what;
+        }
+        EXPECT_EQ(tools.GetToolShortHelp(Frame::ID_MENU_EXPORT_CHART).utf8_string(), c.why) << c.what;
+        wxTEST_DIALOG(EXPECT_FALSE(frame->ExportChart(path, ImageSize())), ExpectErrorText(c.why));
+        wxTEST_DIALOG(EXPECT_FALSE(frame->ExportTable(dir.file("empty.csv"))), ExpectErrorText(c.why));
+        EXPECT_FALSE(wxFileExists(path)) << c.what;
+
+        c.back();
+        test::PumpEvents();
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_TRUE(menus.IsEnabled(Frame::ID_MENU_EXPORT_CHART)) << c.what;
+        EXPECT_EQ(menus.GetHelpString(Frame::ID_MENU_EXPORT_CHART),
+                  "Save the chart as a PNG picture, an SVG drawing or a PDF document")
+            << c.what;
+        EXPECT_EQ(tools.GetToolShortHelp(Frame::ID_MENU_EXPORT_CHART), "Export the chart (Ctrl+E)") << c.what;
+    }
+}
+
+TEST_F(WorkKeptTest, CopyChartAndCopyTableTakeTheShownPage)
+{
+    Database("copypage.clo");
+    frame->Show();
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    test::PumpEvents();
+    const struct
+    {
+        Frame::ShownView view;
+        wxWindow* picture;
+        std::string table;
+    } pages[] = {
+        {Frame::ShownView::Stripes, frame->GetStripesPanel()->Picture(), StripesTable(frame->GetStripesPanel()->Model())},
+        {Frame::ShownView::Years, frame->GetYearsPanel()->Picture(), YearsTable(frame->GetYearsPanel()->Model())},
+    };
+    for (const auto& page : pages)
+    {
+        frame->ShowView(page.view);
+        test::PumpEvents();
+        ASSERT_FALSE(page.table.empty());
+        wxCommandEvent copyTable(wxEVT_MENU, Frame::ID_MENU_COPY_TABLE);
+        frame->GetEventHandler()->ProcessEvent(copyTable);
+        EXPECT_EQ(ClipboardText(), page.table);
+        wxCommandEvent copyChart(wxEVT_MENU, Frame::ID_MENU_COPY_CHART);
+        frame->GetEventHandler()->ProcessEvent(copyChart);
+        wxBitmapDataObject copied;
+        ASSERT_TRUE(wxTheClipboard->Open());
+        const bool got = wxTheClipboard->GetData(copied);
+        wxTheClipboard->Close();
+        ASSERT_TRUE(got);
+        // The page's picture, not the chart's.
+        EXPECT_EQ(copied.GetBitmap().GetSize(), page.picture->GetClientSize());
+        EXPECT_NE(copied.GetBitmap().GetSize(), View().GetClientSize());
+    }
+}
+
+TEST_F(WorkKeptTest, TheWindowsPlacePaneAndPageComeBackAfterARestart)
+{
+    frame->Show();
+    test::PumpEvents();
+    auto splitter = [](wxWindow* window)
+    { return dynamic_cast<wxSplitterWindow*>(wxWindow::FindWindowByName("ID_SPLITTERWINDOW1", window)); };
+    auto notebook = [](wxWindow* window)
+    { return dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("ID_NOTEBOOK1", window)); };
+    ASSERT_NE(splitter(frame), nullptr);
+    ASSERT_NE(notebook(frame), nullptr);
+    const wxRect left(wxPoint(30, 20), wxSize(1010, 700));
+    frame->SetSize(left);
+    test::PumpEvents();
+    splitter(frame)->SetSashPosition(310);
+    frame->ShowView(Frame::ShownView::Years);
+    const int page = notebook(frame)->GetSelection();
+    test::PumpEvents();
+    const wxRect kept = frame->GetRect();
+
+    // Closed and started again with the same configuration file.
+    frame->Close();
+    test::PumpEvents();
+    frame = OpenFrame();
+    frame->Show();
+    test::PumpEvents();
+    const wxRect back = frame->GetRect();
+    EXPECT_EQ(back.GetSize(), kept.GetSize());
+    EXPECT_NEAR(back.x, kept.x, 2);
+    EXPECT_NEAR(back.y, kept.y, 2);
+    EXPECT_EQ(splitter(frame)->GetSashPosition(), 310);
+    EXPECT_EQ(notebook(frame)->GetSelection(), page);
+    EXPECT_EQ(frame->GetShownView(), Frame::ShownView::Years);
+}
+
+/// Everything written to standard error while it lives, from this process and the libraries.
+class CapturedErrors
+{
+public:
+    CapturedErrors() : file_(std::tmpfile()), saved_(dup(2))
+    {
+        std::fflush(stderr);
+        dup2(fileno(file_), 2);
+    }
+    ~CapturedErrors() { Stop(); }
+    std::string Stop()
+    {
+        if (saved_ < 0)
+            return text_;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+        std::rewind(file_);
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            text_.append(buffer, read);
+        std::fclose(file_);
+        return text_;
+    }
+
+private:
+    std::FILE* file_;
+    int saved_;
+    std::string text_;
+};
+
+TEST_F(WorkKeptTest, TheExportSizeDialogShowsWithoutAToolkitWarningAndOffersThePrintSize)
+{
+    Database("dialogs.clo");
+    frame->Show();
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    View().chartSettings.printWidthCm = 8.5;
+    test::PumpEvents();
+    // Shown as the user sees it, and answered by a click on "For print" a moment later.
+    ChartSizeDialog dialog(frame, ViewImageSize(View()), PrintSize(View().chartSettings));
+    EXPECT_EQ(dialog.printButton->GetLabel(), "For print: 8.5 x 10 cm at 300 dpi (set in the chart options)");
+    EXPECT_TRUE(dialog.screenButton->GetValue()) << "as on screen unless the user says otherwise";
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER,
+                [&](wxTimerEvent&)
+                {
+                    dialog.printButton->SetValue(true);
+                    dialog.EndModal(wxID_OK);
+                });
+    test::RealDialogs real;
+    CapturedErrors errors;
+    closer.StartOnce(500);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    const std::string logged = errors.Stop();
+    EXPECT_EQ(logged.find("Gtk-"), std::string::npos) << logged;
+    EXPECT_EQ(std::lround(dialog.Chosen().width * 300 / 96), 1004);
 }
 
 TEST_F(WorkKeptTest, EveryKindOfChangeIsUndoneAndRedone)
@@ -268,6 +512,31 @@ TEST_F(WorkKeptTest, WorkspaceComesBackWithItsDatabaseWithoutWhatVanished)
                                                         Key(kMonthlyTemperature, "TAN", kOslo)}));
     EXPECT_NE(frame->GetStatusBar()->GetStatusText().utf8_string().find("OSLO - BLINDERN"), std::string::npos)
         << frame->GetStatusBar()->GetStatusText();
+}
+
+/// The New Database file dialog, checked for the name it suggests and cancelled (GTK's dialog
+/// gives back no path it was not shown with).
+ExpectDialog<wxFileDialog> ExpectNewDatabase(const std::string& suggested)
+{
+    return ExpectDialog<wxFileDialog>("New Database suggesting " + suggested,
+                                      [suggested](wxFileDialog* dialog)
+                                      {
+                                          EXPECT_EQ(dialog->GetFilename().utf8_string(), suggested);
+                                          return wxID_CANCEL;
+                                      });
+}
+
+TEST_F(WorkKeptTest, AReportDroppedWithoutADatabaseAsksForANewOneNamedAfterIt)
+{
+    ASSERT_EQ(obFactory::instance().database(), nullptr);
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    wxArrayString names;
+    names.Add(test::WriteGeneratedReport(dir.file("oslo-2000.xml"), false));
+    names.Add(test::WriteGeneratedReport(dir.file("bergen.xml"), true));
+    // Cancelled: no database, and no "Could not import XML, no database open" for each report.
+    wxTEST_DIALOG(target->OnDropFiles(10, 10, names), ExpectNewDatabase("oslo-2000.clo"));
+    EXPECT_EQ(obFactory::instance().database(), nullptr);
 }
 
 TEST_F(WorkKeptTest, DroppedDatabaseOpensAndDroppedReportsAreImported)

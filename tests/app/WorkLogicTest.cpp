@@ -88,6 +88,9 @@ TEST_F(WorkspaceTest, EntriesHiddenKeysAndOptionsComeBackPerDatabase)
     kept.settings.dateHigh = 2450000.123456789;
     kept.settings.showSymbols = true;
     kept.settings.valueHigh = 25.0;
+    kept.settings.title = "Middeltemperatur \xc3\x98rsta = 1991-2020; [kopi]"; // UTF-8, with the file's own signs
+    kept.settings.printWidthCm = 8.5;
+    kept.settings.printHeightCm = 12;
 
     const std::string first = "/home/ann/data/Oslo, 2024 (copy).clo";
     const std::string similar = "/home/ann/data/Oslo%2C 2024 (copy).clo";
@@ -108,6 +111,11 @@ TEST_F(WorkspaceTest, EntriesHiddenKeysAndOptionsComeBackPerDatabase)
     EXPECT_FALSE(back->settings.showDays);
     EXPECT_EQ(back->settings.valueLow, kept.settings.valueLow);
     EXPECT_EQ(back->settings.valueHigh, 25.0);
+    EXPECT_EQ(back->settings.title, kept.settings.title);
+    EXPECT_EQ(back->settings.printWidthCm, 8.5);
+    EXPECT_EQ(back->settings.printHeightCm, 12.0);
+    EXPECT_EQ(LoadWorkspace(config, similar)->settings.title, "") << "the program's own title";
+    EXPECT_EQ(LoadWorkspace(config, similar)->settings.printWidthCm, 16.0);
     EXPECT_TRUE(LoadWorkspace(config, similar)->entries.empty()) << "a similar path is a workspace of its own";
 
     // Saving again replaces the entries instead of adding to them.
@@ -141,6 +149,24 @@ TEST(FileDropTest, DatabasesOpenAndEverythingElseIsImported)
         EXPECT_EQ(sorted.database, c.database);
         EXPECT_EQ(sorted.reports, c.reports);
     }
+}
+
+TEST(FileDropTest, NewDatabaseSuggestsTheFirstReportsName)
+{
+    const struct
+    {
+        std::vector<std::string> reports;
+        const char* suggested;
+    } cases[] = {
+        {{}, "climate.clo"},
+        {{"/home/kari/oslo-2015.xml", "/home/kari/bergen.xml"}, "oslo-2015.clo"},
+        {{"report"}, "report.clo"},
+        {{"/data/v1.2/Troms\xf8 1990.XML"}, "Troms\xf8 1990.clo"}, // the file system's bytes kept
+        {{"/data/.xml"}, "climate.clo"},
+        {{"/data/..."}, "climate.clo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SuggestedDatabaseName(c.reports), c.suggested) << (c.reports.empty() ? "" : c.reports[0]);
 }
 
 TEST(FirstLookTest, TheHintNamesTheNextStep)
@@ -196,6 +222,11 @@ TEST(WorkspaceRangeTest, EachBadValueIsDroppedWithANote)
         {"ValueLow", "-1e308", "ValueLow=-1e308 (out of range)"},
         {"ValueHigh", "NaN", "ValueHigh=NaN (not a number)"},
         {"ValueHigh", "25", ""},
+        {"PrintWidth", "1", "PrintWidth=1 (out of range)"},
+        {"PrintWidth", "1e9", "PrintWidth=1e9 (out of range)"},
+        {"PrintHeight", "tall", "PrintHeight=tall (not a number)"},
+        {"PrintHeight", "29.7", ""},
+        {"Title", "Oslo 1961-2020", ""},
     };
     test::TempDir dir;
     for (const Case& c : cases)
@@ -219,7 +250,8 @@ TEST(WorkspaceRangeTest, EachBadValueIsDroppedWithANote)
             EXPECT_TRUE(s.yLabelCount == defaults.yLabelCount && s.lineWidth == defaults.lineWidth &&
                         s.dateHigh == defaults.dateHigh && s.showDays == defaults.showDays &&
                         s.valueHigh == defaults.valueHigh && s.valueLow == defaults.valueLow &&
-                        (s.dateLow == defaults.dateLow))
+                        s.dateLow == defaults.dateLow && s.printWidthCm == defaults.printWidthCm &&
+                        s.printHeightCm == defaults.printHeightCm && s.title == defaults.title)
                 << "a bad value is left at its default";
         }
         if (std::string(c.name) != "XLabels")
@@ -237,6 +269,33 @@ TEST(WorkspaceRangeTest, EachBadValueIsDroppedWithANote)
 
 namespace
 {
+
+TEST(WorkspaceRangeTest, ATitleIsOneLineOfAtMost200Characters)
+{
+    test::TempDir dir;
+    const std::string longest(200, 'x');
+    const struct
+    {
+        std::string stored;
+        std::string title;
+        bool noted;
+    } cases[] = {
+        {"Oslo 1961-2020", "Oslo 1961-2020", false},
+        {longest, longest, false},
+        {longest + "x", "", true},
+        {"two\\nlines", "", true}, // the file's escape of a line break
+    };
+    for (const auto& c : cases)
+    {
+        test::WriteFile(dir.file("t.conf"), "[Workspaces/%2Fa.clo]\nTitle=" + c.stored + "\n");
+        wxFileConfig config("Tundravik", "Varnholt", dir.file("t.conf"), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        std::vector<std::string> notes;
+        const std::optional<Workspace> back = LoadWorkspace(config, "/a.clo", &notes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->settings.title, c.title) << c.stored;
+        EXPECT_EQ(notes.size(), c.noted ? 1u : 0u) << c.stored;
+    }
+}
 
 TEST(UserConfigTest, OnlyTextsOfGroupsAndEntriesParse)
 {

@@ -213,6 +213,75 @@ TEST_F(ExploreViewTest, TheLegendLeavesThePlotMostOfTheViewAtAnyNumberOfSeries)
     }
 }
 
+TEST_F(ExploreViewTest, ALongNameWrapsOntoMoreLinesWithEveryLetterKept)
+{
+    const std::string longName = "KONGSVINGER - LIER: ANNUAL MEAN OF THE DAILY MEAN, ANOMALIES AGAINST 1991-2020, "
+                                 "RUNNING MEAN OF 10 VALUES AND TREND";
+    const struct
+    {
+        int count;      // series, the first with the long name
+        int viewWidth;  // of the frame
+    } cases[] = {
+        {2, 520},   // rows under the plot, the long name wider than the view
+        {24, 1200}, // long names each: columns beside the plot, the rest behind "+N more"
+    };
+    int added = 0;
+    for (const auto& c : cases)
+    {
+        frame->SetSize(wxSize(c.viewWidth, 800));
+        for (; added < c.count; ++added)
+            test::AddStationSeries(db, added + 1, added == 0 ? longName : longName + " " + std::to_string(added + 1),
+                                   test::EveryDay(2451545, 2451555, added));
+        test::PumpEvents();
+        Rebuild();
+        const Legend& legend = *Plot().GetLegend();
+        const std::vector<wxString> lines = legend.GetEntryLines(0);
+        ASSERT_GT(lines.size(), 1u) << c.count << " series";
+        std::string joined;
+        for (const wxString& line : lines)
+            joined += (joined.empty() ? "" : " ") + line.utf8_string();
+        EXPECT_NE(joined.find(longName), std::string::npos) << joined;
+        // The entry stays inside the view, whole.
+        const std::optional<wxRect2DDouble> entry = legend.GetEntryRect(0);
+        ASSERT_TRUE(entry.has_value());
+        const wxSize view = View().GetClientSize();
+        EXPECT_LE(entry->GetRight(), view.x) << c.count;
+        EXPECT_LE(entry->GetBottom(), view.y) << c.count;
+    }
+}
+
+TEST_F(ExploreViewTest, TheTitleTypedInTheOptionsIsTheChartsAndEmptyMeansTheProgramsOwn)
+{
+    test::AddStationSeries(db, 1, "A", test::EveryDay(2451545, 2451560, 4));
+    test::PumpEvents();
+    Rebuild();
+    const wxString own = View().GetChart()->GetTitle();
+    const struct
+    {
+        const char* typed;
+        std::string title;
+    } cases[] = {
+        {"  Middeltemperatur \xc3\x98rsta  ", "Middeltemperatur \xc3\x98rsta"},
+        {"", own.utf8_string()},
+        {"   ", own.utf8_string()},
+    };
+    for (const auto& c : cases)
+    {
+        panel->titleText->ChangeValue(wxString::FromUTF8(c.typed));
+        panel->TakeTitle();
+        test::PumpEvents();
+        EXPECT_EQ(View().GetChart()->GetTitle().utf8_string(), c.title) << c.typed;
+    }
+    // Kept by the options, and shown again from them.
+    panel->titleText->ChangeValue("Kongsvinger");
+    panel->TakeTitle();
+    EXPECT_EQ(View().chartSettings.title, "Kongsvinger");
+    View().chartSettings.title = "Lier";
+    panel->LoadOptions();
+    EXPECT_EQ(panel->titleText->GetValue(), "Lier");
+    EXPECT_EQ(panel->titleText->GetHint(), own);
+}
+
 TEST_F(ExploreViewTest, ALegendClickHidesItsSerieFromLinesAndTableAndAnotherShowsIt)
 {
     test::AddStationSeries(db, 1, "A", test::EveryDay(2451545, 2451560, 4));

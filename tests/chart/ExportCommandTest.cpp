@@ -229,6 +229,11 @@ TEST_F(ExportCommandTest, FailuresSayWhatAndWhyAndLeaveNoFile)
         {{db.path(), "--entry", kDaily, "--svg", csv, "--size", "wide"}, 2, "--size wants WIDTHxHEIGHT"},
         {{db.path(), "--entry", kDaily, "--png", csv, "--size", "0x10"}, 2, "--size wants WIDTHxHEIGHT"},
         {{db.path(), "--entry", kDaily, "--csv", csv, "--size", "100x100"}, 2, "--size is for pictures"},
+        {{db.path(), "--entry", kDaily, "--csv", csv, "--title", "T"}, 2, "--title is for a picture of --view chart"},
+        {{db.path(), "--entry", kDaily, "--png", csv + ".png", "--title", std::string(201, 'x')}, 2,
+         "--title is one line of at most 200 characters"},
+        {{db.path(), "--entry", kDaily, "--png", csv + ".png", "--title", "two\nlines"}, 2,
+         "--title is one line of at most 200 characters"},
         {{db.path(), "--entry", kDaily, "--csv", csv, "--from", "2000-02-30"}, 2, "YYYY-MM-DD"},
         {{db.path(), "--entry", kDaily, "--csv", csv, "--to", "1.1.2000"}, 2, "YYYY-MM-DD"},
         {{db.path(), "--entry", kDaily, "--csv", csv, "--colour"}, 2, "unknown option --colour"},
@@ -337,6 +342,17 @@ TEST_F(ExportCommandTest, PicturesOfTheChartInEachFormat)
     EXPECT_GT(PixelsNear(picture.get(), 0, 0, 255), 150) << "the daily line, 40 days across the plot";
     EXPECT_GT(PixelsNear(picture.get(), 255, 0, 0), 150) << "the monthly line";
 
+    // A title of the user's own, kept as text in the SVG.
+    const Outcome titled = Export(out, {db.path(), "--entry", kDaily, "--svg", svg, "--title", "Oslo & Bergen \xc3\xb8st"});
+    EXPECT_EQ(titled.status, 0) << titled.err;
+    EXPECT_NE(test::ReadFile(svg).find(">Oslo &amp; Bergen \xc3\xb8st</text>"), std::string::npos);
+    // 200 letters of two bytes each are 200 characters, not 400.
+    std::string letters;
+    for (int i = 0; i < 200; ++i)
+        letters += "\xc3\xb8";
+    EXPECT_EQ(Export(out, {db.path(), "--entry", kDaily, "--svg", svg, "--title", letters}).status, 0);
+    ASSERT_EQ(Export(out, {db.path(), "--entry", kDaily, kMonthly, "--svg", svg}).status, 0);
+
     // SVG is well-formed XML that draws vectors; PDF opens in a reader, one page.
     EXPECT_EQ(std::system(("xmllint --noout " + Quoted(svg)).c_str()), 0);
     const std::string drawing = test::ReadFile(svg);
@@ -355,6 +371,9 @@ TEST_F(ExportCommandTest, HelpAndVersionNeedNothingElse)
     const Outcome help = Export(out, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tundravik-export DB.clo --entry KEY...", 0), 0u) << help.out;
+    // Every view, the map too, which has options of its own.
+    for (const char* mentioned : {"--view map [--colour-by WHAT]", "--view map --help", "stripes", "years"})
+        EXPECT_NE(help.out.find(mentioned), std::string::npos) << mentioned;
     const Outcome version = Export(out, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tundravik-export V1.1-04\n");

@@ -6,6 +6,11 @@
 #include "JulianDay.h"
 #include "OutputFile.h"
 #include "ChartExport.h"
+#include "ViewExport.h"
+#include "ChartBuilder.h"
+#include "ChartTitle.h"
+#include "Chart.h"
+#include "LocalDays.h"
 #include "obTimeSeries.h"
 #include "support/TempDir.h"
 
@@ -15,6 +20,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -413,6 +419,98 @@ TEST(ChartExportTest, PaperSizeKeepsAReportsShapeWhateverTheWindow)
     }
     const ImageSize standard = ImageSize::ForPaper();
     EXPECT_DOUBLE_EQ(standard.height / standard.width, 10.0 / 16.0);
+}
+
+TEST(ChartExportTest, PrintSizeComesFromTheChartOptions)
+{
+    const struct
+    {
+        double widthCm, heightCm;
+        int pixelsWide, pixelsHigh; // of the PNG at 300 dpi
+        const char* offered;
+    } cases[] = {
+        {16, 10, 1890, 1181, "For print: 16 x 10 cm at 300 dpi (set in the chart options)"},
+        {8.5, 12, 1004, 1417, "For print: 8.5 x 12 cm at 300 dpi (set in the chart options)"},
+        {ChartSettings::kPrintMinCm, ChartSettings::kPrintMaxCm, 236, 11811,
+         "For print: 2 x 100 cm at 300 dpi (set in the chart options)"},
+    };
+    for (const auto& c : cases)
+    {
+        ChartSettings settings;
+        settings.printWidthCm = c.widthCm;
+        settings.printHeightCm = c.heightCm;
+        const ImageSize print = PrintSize(settings);
+        EXPECT_EQ(std::lround(print.width * print.dpi / 96), c.pixelsWide) << c.widthCm;
+        EXPECT_EQ(std::lround(print.height * print.dpi / 96), c.pixelsHigh) << c.heightCm;
+        EXPECT_EQ(PrintChoiceText(print).utf8_string(), c.offered);
+    }
+}
+
+/// The texts of an SVG file's text elements, in order, with XML's entities read back.
+std::vector<std::string> SvgTexts(const std::string& svg)
+{
+    std::vector<std::string> texts;
+    const std::regex element("<text[^>]*>([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+    {
+        std::string text = (*it)[1];
+        for (const auto& [entity, letter] : std::vector<std::pair<std::string, std::string>>{
+                 {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+            for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+                text.replace(at, entity.size(), letter);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(ChartExportTest, SvgKeepsTitleAndLegendNamesAsTextWrappedWhole)
+{
+    test::ScopedTimeZone zone("UTC0");
+    test::TempDir dir;
+    obTimeSeries shortName("OSLO - BLINDERN");
+    const std::string longText =
+        "KONGSVINGER - LIER: annual mean of the daily mean temperature, anomalies against 1991-2020, "
+        "running mean of 10 values & trend";
+    obTimeSeries longName(longText);
+    for (int day = 0; day < 400; ++day)
+    {
+        shortName.append(obPoint{LocalMomentDayNumber(1, 0, 2019, 0) + day, std::sin(day / 58.0) * 10});
+        longName.append(obPoint{LocalMomentDayNumber(1, 0, 2019, 0) + day, std::cos(day / 58.0) * 10});
+    }
+    const struct
+    {
+        std::string chosen; // in the chart options
+        std::string shown;
+    } cases[] = {
+        {"", ChartTitle().utf8_string()},
+        {"Annual means at <Oslo> & \"Lier\"", "Annual means at <Oslo> & \"Lier\""},
+    };
+    for (const auto& c : cases)
+    {
+        ChartSettings settings;
+        settings.title = c.chosen;
+        std::unique_ptr<Chart> chart = BuildChart({&shortName, &longName}, settings, HiddenKeys(), ValueWindow());
+        ASSERT_NE(chart, nullptr);
+        // 8 cm wide: the long name does not fit one line of the legend.
+        const std::string path = dir.file("chart.svg");
+        std::string error;
+        ASSERT_TRUE(WriteChartImage(*chart, ImageFormat::Svg, ImageSize::ForPaper(8, 8), path, error)) << error;
+        const std::string svg = test::ReadFile(path);
+        EXPECT_EQ(svg.find("glyph"), std::string::npos) << "letters drawn as outlines as well";
+        const std::vector<std::string> texts = SvgTexts(svg);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end()) << c.shown;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), " OSLO - BLINDERN "), texts.end());
+        // The long name, line after line, without a letter left out.
+        auto first = std::find_if(texts.begin(), texts.end(),
+                                  [](const std::string& text) { return text.rfind("KONGSVINGER", 0) == 0; });
+        ASSERT_NE(first, texts.end());
+        std::string joined;
+        std::size_t lines = 0;
+        for (auto it = first; it != texts.end() && joined.size() < longText.size(); ++it, ++lines)
+            joined += (joined.empty() ? "" : " ") + *it;
+        EXPECT_EQ(joined, longText);
+        EXPECT_GT(lines, 1u);
+    }
 }
 
 } // namespace

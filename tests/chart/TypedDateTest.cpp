@@ -2,13 +2,44 @@
 // any other) user writes them.
 
 #include "TypedDate.h"
+#include "UserLocale.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <libintl.h>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
+
+/// Norwegian for `category` (LC_TIME or LC_ALL), as the build made it beside the tests or as
+/// the machine has it; false when neither has it. ~NorwegianLocale puts the C locale back.
+class NorwegianLocale
+{
+public:
+    explicit NorwegianLocale(int category) : category_(category)
+    {
+        setenv("LOCPATH", TUNDRAVIK_TEST_LOCALES, 1);
+        if (std::setlocale(category, "nb_NO.UTF-8") != nullptr)
+            return;
+        unsetenv("LOCPATH");
+        std::setlocale(category, "nb_NO.UTF-8");
+    }
+    ~NorwegianLocale()
+    {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+    }
+    bool IsOk() const
+    {
+        const char* name = std::setlocale(category_, nullptr);
+        return name != nullptr && std::string(name) == "nb_NO.UTF-8";
+    }
+
+private:
+    int category_;
+};
 
 std::vector<wxString> Names(std::initializer_list<const char*> utf8)
 {
@@ -63,14 +94,39 @@ TEST(TypedDate, TakesIsoAndTheUsersOwnWriting)
 
 TEST(TypedDate, TheUsersMonthNamesComeFromTheLocale)
 {
-    const std::string before = std::setlocale(LC_TIME, nullptr);
-    if (std::setlocale(LC_TIME, "nb_NO.UTF-8") == nullptr)
-        GTEST_SKIP() << "no nb_NO.UTF-8 locale on this machine";
-    const std::optional<LocalDate> date = ParseTypedDate("01. jan. 2013", UserMonthNames());
-    const std::optional<LocalDate> may = ParseTypedDate("17. mai 2014", UserMonthNames());
-    std::setlocale(LC_TIME, before.c_str());
+    std::optional<LocalDate> date, may;
+    {
+        NorwegianLocale norwegian(LC_TIME);
+        if (!norwegian.IsOk())
+            GTEST_SKIP() << "no nb_NO.UTF-8 locale: install Debian's locales package";
+        date = ParseTypedDate("01. jan. 2013", UserMonthNames());
+        may = ParseTypedDate("17. mai 2014", UserMonthNames());
+    }
     EXPECT_EQ(Shown(date), "2013-1-1");
     EXPECT_EQ(Shown(may), "2014-5-17");
+}
+
+TEST(UserLocaleTest, ANorwegianUserGetsNorwegianDatesAndOneLanguageInEveryBox)
+{
+    setenv("LC_ALL", "nb_NO.UTF-8", 1);
+    setenv("LANGUAGE", "nb:no", 1);
+    NorwegianLocale norwegian(LC_ALL);
+    if (!norwegian.IsOk())
+        GTEST_SKIP() << "no nb_NO.UTF-8 locale: install Debian's locales package";
+    UseUserLocale();
+    const std::string time = std::setlocale(LC_TIME, nullptr);
+    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+    const std::string numbers = std::setlocale(LC_NUMERIC, nullptr);
+    // The toolkit's own words: the Cancel button of a message box or a file dialog.
+    const std::string cancel = dgettext("gtk30", "_Cancel");
+    const std::optional<LocalDate> typed = ParseTypedDate("17. mai 2014", UserMonthNames());
+    unsetenv("LC_ALL");
+    unsetenv("LANGUAGE");
+    EXPECT_EQ(time, "nb_NO.UTF-8");
+    EXPECT_EQ(Shown(typed), "2014-5-17");
+    EXPECT_EQ(numbers, "C");
+    EXPECT_EQ(messages, "C");
+    EXPECT_EQ(cancel, "_Cancel") << "a box in English with a Norwegian button";
 }
 
 } // namespace

@@ -320,6 +320,7 @@ TEST(ViewFilesTest, EachViewInEachFormat)
         [&](ChartDC& dc, const wxRect2DDouble& rect) { DrawStripes(dc, rect, stripes, true); },
         [&](ChartDC& dc, const wxRect2DDouble& rect) { DrawYears(dc, rect, years, YearsLook{{2020}, true, 9}); },
     };
+    const bool labelled[] = {true, false, true}; // plain stripes have no words
     const char* const magic[] = {"\x89PNG", "<?xml", "%PDF"};
     const ImageFormat formats[] = {ImageFormat::Png, ImageFormat::Svg, ImageFormat::Pdf};
     for (std::size_t d = 0; d < std::size(drawings); ++d)
@@ -328,7 +329,14 @@ TEST(ViewFilesTest, EachViewInEachFormat)
             const std::string path = dir.file("view" + std::to_string(d) + "." + std::to_string(f));
             std::string error;
             ASSERT_TRUE(WriteImage(drawings[d], formats[f], ImageSize(), path, error)) << error;
-            EXPECT_EQ(test::ReadFile(path).rfind(magic[f], 0), 0u) << path;
+            const std::string written = test::ReadFile(path);
+            EXPECT_EQ(written.rfind(magic[f], 0), 0u) << path;
+            if (formats[f] == ImageFormat::Svg)
+            {
+                // Labels stay text, not outlines of letters.
+                EXPECT_EQ(written.find("<text") != std::string::npos, labelled[d]) << path;
+                EXPECT_EQ(written.find("glyph"), std::string::npos) << path;
+            }
         }
 }
 

@@ -18,6 +18,16 @@ class FailingModalHook;
 /// destroys the windows closed meanwhile.
 void PumpEvents();
 
+/// While one lives, modal dialogs show for real, as a person sees them; the test closes them.
+class RealDialogs
+{
+public:
+    RealDialogs();
+    ~RealDialogs();
+    RealDialogs(const RealDialogs&) = delete;
+    RealDialogs& operator=(const RealDialogs&) = delete;
+};
+
 /// The folder that stands in for the user's home during GUI tests.
 const std::string& FakeHome();
 

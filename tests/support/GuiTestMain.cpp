@@ -23,12 +23,16 @@ public:
     bool OnInit() override { return true; }
 };
 
+bool realDialogs = false;
+
 /// Last line of defence: any modal dialog no test asked for fails the run and is cancelled.
 class UnexpectedDialogHook : public wxModalDialogHook
 {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (realDialogs)
+            return wxID_NONE;
         wxString text = dialog->GetTitle();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
             text += " / " + box->GetMessage();
@@ -67,6 +71,16 @@ void PumpEvents()
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+RealDialogs::RealDialogs()
+{
+    realDialogs = true;
+}
+
+RealDialogs::~RealDialogs()
+{
+    realDialogs = false;
 }
 
 const std::string& FakeHome()
