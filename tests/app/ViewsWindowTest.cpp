@@ -165,9 +165,13 @@ TEST_F(ViewsWindowTest, TheOptionsStripShowsTheTitleAndPrintSizeWholeAtBothSizes
         // No control of the strip is cut off by the window's edge.
         const wxRect window = frame->GetScreenRect();
         for (wxWindow* control : page->optionsPanel->GetChildren())
+        {
             if (control->IsShown())
+            {
                 EXPECT_TRUE(window.Contains(control->GetScreenRect()))
                     << size.x << ": " << control->GetName() << " \"" << control->GetLabel() << "\"";
+            }
+        }
         Photograph("chart-options-" + std::to_string(size.x));
     }
 }
