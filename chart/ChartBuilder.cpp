@@ -101,13 +101,20 @@ wxPen EntryColours::PenOf(const obTimeSeries& series, int width) const
     if (known == palette_.end())
         return wxPen(wxColour(128, 128, 128), width);
     const wxColour colour = SerieColour(known->second);
-    const bool derived = !series.key().empty() && series.key().size() > source.size();
-    if (!derived)
+    // Each step of derivation (annual means, then their anomalies, then a running mean of
+    // those) takes the next shade, so that an entry and the one made from it stay apart.
+    // The first step of a dark colour goes lighter, of a light one darker; none comes back to
+    // the source's own colour, nor so near white that the line fades into the plot.
+    std::size_t steps = 0;
+    for (std::size_t at = source.size(); (at = series.key().find("-|-", at)) != std::string::npos; at += 3)
+        ++steps;
+    if (steps == 0)
         return wxPen(colour, width);
-    // A shade of the source's colour that stays apart from it: dark colours lighter, light
-    // ones darker.
     const double lightness = (0.299 * colour.Red() + 0.587 * colour.Green() + 0.114 * colour.Blue()) / 255.0;
-    const wxColour shade = lightness < 0.4 ? colour.ChangeLightness(160) : colour.ChangeLightness(60);
+    static const int kLighter[] = {160, 60, 130};
+    static const int kDarker[] = {60, 40, 80};
+    const int* shades = lightness < 0.4 ? kLighter : kDarker;
+    const wxColour shade = colour.ChangeLightness(shades[(steps - 1) % 3]);
     const bool trend = series.key().size() >= 8 && series.key().compare(series.key().size() - 8, 8, "-|-TREND") == 0;
     return wxPen(shade, width, trend ? wxPENSTYLE_LONG_DASH : wxPENSTYLE_SOLID);
 }

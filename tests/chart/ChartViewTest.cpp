@@ -371,6 +371,16 @@ TEST_F(ChartViewTest, ColoursBelongToEntriesThroughAddAndRemove)
     EXPECT_EQ(entries.PenOf(trend, 2).GetColour(), kBlue.ChangeLightness(160));
     EXPECT_EQ(entries.PenOf(trend, 2).GetStyle(), wxPENSTYLE_LONG_DASH);
     EXPECT_EQ(entries.PenOf(trend, 2).GetWidth(), 2);
+
+    // A chain of derived entries: each differs from the one it was made from.
+    std::vector<obTimeSeries> chain;
+    for (const std::string ending : {"", "-|-ANNUAL", "-|-ANNUAL-|-ANOM-1991-2020", "-|-ANNUAL-|-ANOM-1991-2020-|-RMEAN-5"})
+    {
+        chain.emplace_back(ending);
+        chain.back().set_key(s3.Key() + ending);
+    }
+    for (std::size_t step = 1; step < chain.size(); ++step)
+        EXPECT_NE(entries.PenOf(chain[step], 1).GetColour(), entries.PenOf(chain[step - 1], 1).GetColour()) << step;
 }
 
 TEST_F(ChartViewTest, NoLineIsDrawnAcrossARecordedBreak)
