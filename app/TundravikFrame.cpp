@@ -211,6 +211,7 @@ void TundravikFrame::BuildMenuBar()
     fileMenu->Append(ID_MENU_EXPORT_TABLE, _("Export Table...\tCtrl+Shift+E"),
                      _("Save the values on the chart as comma- or tab-separated text"));
     fileMenu->AppendSeparator();
+    AddDatabaseDetails(fileMenu);
     // Alt+F4 closes the window through the window manager as well.
     fileMenu->Append(
         new wxMenuItem(fileMenu, ID_MENU_QUIT, _("Quit\tCtrl+Q"), _("Quit the application"), wxITEM_NORMAL));

@@ -91,6 +91,10 @@ public:
     /// Why Export and Copy are not offered for the shown page ("Nothing to export: every
     /// series is hidden ..."); empty when they are.
     std::string NothingToExport() const;
+    /// What File > Database Details says of the open database: its file and size, its
+    /// stations, and the time zone its dates are in beside the computer's. Empty when none is open.
+    std::string DatabaseDetails() const;
+    void ShowDatabaseDetails();
 
     static const wxWindowID ID_PANEL1;
     static const wxWindowID ID_PANEL2;
@@ -112,6 +116,7 @@ public:
     static const wxWindowID ID_MENU_COPY_CHART;
     static const wxWindowID ID_MENU_COPY_TABLE;
     static const wxWindowID ID_MENU_OPEN_LAST;
+    static const wxWindowID ID_MENU_DATABASE_DETAILS;
 
 private:
     void BuildPanelArea();
@@ -174,6 +179,8 @@ private:
     void OnImportXml(wxCommandEvent& event);
     /// File > Import's entries for open data and for tables, with their handlers (FrameImport.cpp).
     void AddOpenDataImport(wxMenu* menu);
+    /// File > Database Details, offered while a database is open.
+    void AddDatabaseDetails(wxMenu* menu);
     void OnImportOpenData(wxCommandEvent& event);
     void OnImportTable(wxCommandEvent& event);
 

@@ -25,9 +25,13 @@ ClimateSteps EmptyMonths(int first, int last)
     steps.first = first;
     const int count = last >= first ? last - first + 1 : 0;
     steps.values.assign(count, kMissing);
-    steps.x.reserve(count);
-    for (int month = first; month <= last; ++month)
-        steps.x.push_back(MonthMiddleDayNumber(MonthIndexOf(month), YearOf(month)));
+    if (count > 0)
+    {
+        // The middles of whole years, the zone looked up once, cut to the months asked for.
+        const std::vector<double> middles = MonthMiddleDayNumbers(YearOf(first), YearOf(last));
+        const auto from = middles.begin() + MonthIndexOf(first);
+        steps.x.assign(from, from + count);
+    }
     return steps;
 }
 
@@ -173,8 +177,8 @@ ClimateSteps AnnualMeans(const ClimateSteps& monthly)
         for (int month = 0; month < 12; ++month)
             sum += MonthValue(monthly, year * 12 + month); // NaN stays NaN
         annual.values.push_back(sum / 12);
-        annual.x.push_back(MidYearDayNumber(year));
     }
+    annual.x = MidYearDayNumbers(annual.first, last);
     return annual;
 }
 
@@ -191,12 +195,13 @@ ClimateSteps SeasonalMeans(const ClimateSteps& monthly, Season season)
     // Every year whose season has a month inside the steps.
     seasonal.first = YearOf(firstMonth - 1 - middle);
     const int last = YearOf(lastMonth + 1 - middle);
+    const std::vector<double> middles = MonthMiddleDayNumbers(seasonal.first, last);
     for (int year = seasonal.first; year <= last; ++year)
     {
         const int centre = year * 12 + middle;
         seasonal.values.push_back(
             (MonthValue(monthly, centre - 1) + MonthValue(monthly, centre) + MonthValue(monthly, centre + 1)) / 3);
-        seasonal.x.push_back(MonthMiddleDayNumber(middle, year));
+        seasonal.x.push_back(middles[static_cast<std::size_t>((year - seasonal.first) * 12 + middle)]);
     }
     return seasonal;
 }

@@ -108,6 +108,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrderWithImportDisabled)
             {Frame::ID_MENU_EXPORT_TABLE, "Export Table...\tCtrl+Shift+E",
              "Save the values on the chart as comma- or tab-separated text", true},
             {wxID_SEPARATOR, "", "", true},
+            {Frame::ID_MENU_DATABASE_DETAILS, "Database Details...",
+             "Show the open database's file, its stations and the time zone its dates are in", false},
             {Frame::ID_MENU_OPEN_LAST, "Open Last Database at Start",
              "Open the database used last when Tundravik starts", true},
             {wxID_SEPARATOR, "", "", true},
@@ -288,7 +290,7 @@ TEST_F(MainWindowTest, FirstRunFileMenuEndsWithQuit)
 {
     Frame* frame = OpenFrame();
     const wxMenuItemList& items = frame->GetMenuBar()->GetMenu(0)->GetMenuItems();
-    EXPECT_EQ(items.size(), 10u);
+    EXPECT_EQ(items.size(), 11u);
     EXPECT_EQ(items.back()->GetItemLabel(), "Quit\tCtrl+Q");
     EXPECT_EQ(frame->GetFileHistory().GetCount(), 0u);
     CloseFrame(frame);
@@ -299,9 +301,9 @@ void ExpectRecentFilesInMenu(Frame* frame, const std::vector<std::string>& files
 {
     const wxMenu* fileMenu = frame->GetMenuBar()->GetMenu(0);
     const wxMenuItemList& items = fileMenu->GetMenuItems();
-    ASSERT_EQ(items.size(), 11 + files.size());
+    ASSERT_EQ(items.size(), 12 + files.size());
     auto item = items.begin();
-    std::advance(item, 9);
+    std::advance(item, 10);
     EXPECT_EQ((*item)->GetId(), Frame::ID_MENU_QUIT);
     EXPECT_TRUE((*++item)->IsSeparator());
     for (size_t i = 0; i < files.size(); ++i)

@@ -105,6 +105,29 @@ TEST_F(ViewTruthTest, AZoomDoesNotCarryIntoAnotherDatabase)
     }
 }
 
+TEST_F(ViewTruthTest, DatabaseDetailsNameTheZoneOfItsDates)
+{
+    EXPECT_EQ(frame->DatabaseDetails(), "") << "no database, no details";
+    const std::string path = dir.file("details.clo");
+    frame->CreateDatabase(path);
+    const std::string fresh = frame->DatabaseDetails();
+    EXPECT_NE(fresh.find(path + "\n"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find(", 0 stations\n"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("Dates: no time zone is recorded yet; they are read in this computer's (Europe/Oslo) until an "
+                         "import records it.\nThis computer: Europe/Oslo."),
+              std::string::npos)
+        << fresh;
+
+    frame->ImportXmlFile(test::WriteGeneratedReport(dir.file("details.xml"), false, 2000));
+    frame->OpenDatabase(path);
+    const std::string imported = frame->DatabaseDetails();
+    EXPECT_NE(imported.find(", 2 stations\n"), std::string::npos) << imported;
+    EXPECT_NE(imported.find("Dates: in Europe/Oslo time, as recorded in the database.\nThis computer: Europe/Oslo."),
+              std::string::npos)
+        << imported;
+    wxTEST_DIALOG(frame->ShowDatabaseDetails(), test::ExpectMessage(imported, "Database Details"));
+}
+
 TEST_F(ViewTruthTest, AllHiddenSaysSoAndTheReadoutShowsNoPlaceholder)
 {
     frame->Show();
