@@ -3,6 +3,7 @@
 #include "Chart.h"
 #include "ChartDC.h"
 #include "OutputFile.h"
+#include "SvgText.h"
 
 #include <algorithm>
 #include <cairo-pdf.h>
@@ -10,7 +11,6 @@
 #include <cairo.h>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 #include <memory>
 #include <wx/graphics.h>
@@ -47,59 +47,30 @@ void Draw(const ImageDrawing& drawing, cairo_surface_t* surface, double scale, d
     drawing(dc, wxRect2DDouble(0, 0, width, height));
 }
 
-std::string XmlEscaped(const std::string& text)
+/// The chart's texts as the SVG file keeps them, in the file's units: `scale` of them a layout
+/// pixel. Fonts are sized as the drawing measured them (a point of the font is 96/72 layout
+/// pixels).
+std::vector<SvgText> SvgTextsOf(const std::vector<PlacedText>& placed, double scale)
 {
-    std::string escaped;
-    for (char c : text)
-        switch (c)
-        {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    return escaped;
-}
-
-std::string SvgNumber(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
-
-/// The chart's texts as SVG text elements, in the file's units: `scale` of them a layout pixel.
-/// Fonts are sized as the drawing measured them (a point of the font is 96/72 layout pixels),
-/// and every text is held to the width it was laid out with, so that another font does not
-/// run into the rest.
-std::string SvgTextElements(const std::vector<PlacedText>& placed, double scale)
-{
-    std::string elements;
-    for (PlacedText text : placed)
+    std::vector<SvgText> texts;
+    texts.reserve(placed.size());
+    for (const PlacedText& text : placed)
     {
-        text.x *= scale;
-        text.y *= scale;
-        text.width *= scale;
         const wxFont& font = text.font;
-        const double size = (font.IsOk() ? font.GetFractionalPointSize() : 9.0) * 96.0 / 72.0 * text.scale * scale;
-        std::string family = "sans-serif";
+        SvgText svg;
+        svg.text = text.text.utf8_string();
+        svg.x = text.x * scale;
+        svg.y = text.y * scale;
+        svg.angle = text.angle;
+        svg.width = text.width * scale;
+        svg.size = (font.IsOk() ? font.GetFractionalPointSize() : 9.0) * 96.0 / 72.0 * text.scale * scale;
         if (font.IsOk() && !font.GetFaceName().empty())
-            family = XmlEscaped(font.GetFaceName().utf8_string()) + ", sans-serif";
-        elements += "<text x=\"" + SvgNumber(text.x) + "\" y=\"" + SvgNumber(text.y) + "\" font-family=\"" + family +
-                    "\" font-size=\"" + SvgNumber(size) + "\"";
-        if (font.IsOk() && font.GetWeight() >= wxFONTWEIGHT_BOLD)
-            elements += " font-weight=\"bold\"";
-        const wxColour colour = text.colour.IsOk() ? text.colour : *wxBLACK;
-        elements += " fill=\"" + colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "\"";
-        if (text.width > 0)
-            elements += " textLength=\"" + SvgNumber(text.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
-        if (text.angle != 0)
-            elements += " transform=\"rotate(" + SvgNumber(-text.angle * 180.0 / M_PI) + " " + SvgNumber(text.x) + " " +
-                        SvgNumber(text.y) + ")\"";
-        elements += " xml:space=\"preserve\">" + XmlEscaped(text.text.utf8_string()) + "</text>\n";
+            svg.family = font.GetFaceName().utf8_string() + ", sans-serif";
+        svg.bold = font.IsOk() && font.GetWeight() >= wxFONTWEIGHT_BOLD;
+        svg.fill = (text.colour.IsOk() ? text.colour : *wxBLACK).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+        texts.push_back(std::move(svg));
     }
-    return elements;
+    return texts;
 }
 
 // The SVG cairo writes, gathered so that the texts can go in before its end.
@@ -198,15 +169,8 @@ bool WriteImage(const ImageDrawing& drawing, ImageFormat format, const ImageSize
         Draw(drawing, surface.get(), scale, width, height, &texts);
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());
-        const std::string::size_type end = svg.rfind("</svg>");
-        if (status == CAIRO_STATUS_SUCCESS && end == std::string::npos)
+        if (status == CAIRO_STATUS_SUCCESS && (!InsertSvgTexts(svg, SvgTextsOf(texts, scale)) || !file.Append(svg)))
             status = CAIRO_STATUS_WRITE_ERROR;
-        if (status == CAIRO_STATUS_SUCCESS)
-        {
-            svg.insert(end, SvgTextElements(texts, scale));
-            if (!file.Append(svg))
-                status = CAIRO_STATUS_WRITE_ERROR;
-        }
     }
     else
     {

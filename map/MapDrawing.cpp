@@ -67,12 +67,36 @@ void DrawLand(cairo_t* cr, const MapScene& scene, const MapViewport& viewport, B
     cairo_stroke(cr);
 }
 
+const cairo_user_data_key_t kGatheredTexts{};
+
 void Text(cairo_t* cr, double x, double y, const std::string& text, double alignX = 0.0)
 {
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_move_to(cr, x - alignX * extents.x_advance, y);
-    cairo_show_text(cr, text.c_str());
+    x -= alignX * extents.x_advance;
+    auto* gathered = static_cast<std::vector<MapText>*>(cairo_get_user_data(cr, &kGatheredTexts));
+    if (gathered == nullptr)
+    {
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, text.c_str());
+        return;
+    }
+    // A text the clip leaves out entirely would not be drawn.
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    if (x + extents.x_bearing > right || x + extents.x_bearing + extents.width < left ||
+        y + extents.y_bearing > bottom || y + extents.y_bearing + extents.height < top)
+        return;
+    // The map is drawn unturned: the target's scale is the same along both axes.
+    double unit = 1.0, across = 0.0;
+    cairo_user_to_device_distance(cr, &unit, &across);
+    cairo_matrix_t font;
+    cairo_get_font_matrix(cr, &font);
+    MapText placed{text, x, y, font.xx * unit, extents.x_advance * unit, Rgb{0.0, 0.0, 0.0}, 1.0};
+    cairo_user_to_device(cr, &placed.x, &placed.y);
+    cairo_pattern_get_rgba(cairo_get_source(cr), &placed.colour.red, &placed.colour.green, &placed.colour.blue,
+                           &placed.alpha);
+    gathered->push_back(std::move(placed));
 }
 
 /// One line of the graticule from (lat0, lon0) to (lat1, lon1), in steps of a tenth of a degree.
@@ -379,6 +403,11 @@ void DrawStations(cairo_t* cr, const MapScene& scene, const MapViewport& viewpor
     DrawScaleBar(cr, viewport);
     DrawLegend(cr, scene, viewport);
     cairo_restore(cr);
+}
+
+void GatherTexts(cairo_t* cr, std::vector<MapText>* texts)
+{
+    cairo_set_user_data(cr, &kGatheredTexts, texts, nullptr);
 }
 
 void DrawMap(cairo_t* cr, const MapScene& scene, const MapViewport& viewport)

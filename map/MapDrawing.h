@@ -51,6 +51,23 @@ struct MapScene
 /// Radius of a station's dot in pixels.
 constexpr double kDotRadius = 4.5;
 
+/// A text of the map as a vector file keeps it, in the units of the target (after `cr`'s own
+/// scale): where its baseline starts, its font size and the width it took.
+struct MapText
+{
+    std::string text; ///< UTF-8
+    double x = 0;
+    double y = 0;
+    double size = 0;
+    double width = 0;
+    Rgb colour;
+    double alpha = 1.0;
+};
+
+/// From now on, the map's texts drawn onto `cr` are gathered into `texts` instead of drawn,
+/// so that a vector file can keep them as text rather than as the outlines of their letters.
+void GatherTexts(cairo_t* cr, std::vector<MapText>* texts);
+
 /// Draws `scene` as `viewport` shows it onto `cr`, whose unit is the viewport's pixel:
 /// DrawBase and then DrawStations.
 void DrawMap(cairo_t* cr, const MapScene& scene, const MapViewport& viewport);

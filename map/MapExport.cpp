@@ -4,11 +4,14 @@
 #include "MapDrawing.h"
 #include "MapStations.h"
 #include "OutputFile.h"
+#include "SvgText.h"
 #include "obFactory.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -39,11 +42,29 @@ struct CairoDeleter
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
-void Draw(const MapScene& scene, const MapViewport& viewport, cairo_surface_t* surface, double scale)
+void Draw(const MapScene& scene, const MapViewport& viewport, cairo_surface_t* surface, double scale,
+          std::vector<MapText>* texts = nullptr)
 {
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface));
     cairo_scale(cr.get(), scale, scale);
+    GatherTexts(cr.get(), texts);
     DrawMap(cr.get(), scene, viewport);
+}
+
+std::vector<SvgText> SvgTextsOf(const std::vector<MapText>& placed)
+{
+    std::vector<SvgText> texts;
+    texts.reserve(placed.size());
+    for (const MapText& text : placed)
+    {
+        char fill[8];
+        auto byte = [](double part) { return static_cast<int>(std::lround(std::clamp(part, 0.0, 1.0) * 255.0)); };
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", byte(text.colour.red), byte(text.colour.green),
+                      byte(text.colour.blue));
+        texts.push_back(SvgText{text.text, text.x, text.y, 0.0, text.size, text.width, "sans-serif", false, fill,
+                                text.alpha});
+    }
+    return texts;
 }
 
 struct Options
@@ -138,6 +159,13 @@ cairo_status_t AppendToFile(void* closure, const unsigned char* data, unsigned i
     return static_cast<OutputFile*>(closure)->Append(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// The SVG cairo writes, gathered so that the texts can go in before its end.
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 } // namespace
 
 bool WriteMapImage(const MapScene& scene, const MapViewport& viewport, MapFileFormat format, const std::string& path,
@@ -154,20 +182,24 @@ bool WriteMapImage(const MapScene& scene, const MapViewport& viewport, MapFileFo
     const double width = viewport.Width() * scale;
     const double height = viewport.Height() * scale;
     cairo_surface_t* made = nullptr;
+    std::string svg;
     switch (format)
     {
     case MapFileFormat::Png:
         made = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
         break;
     case MapFileFormat::Svg:
-        made = cairo_svg_surface_create_for_stream(AppendToFile, &file, width, height);
+        // cairo writes letters as outlines: the texts go in as text of the file's own, so
+        // that they can be found, copied and edited in a drawing program.
+        made = cairo_svg_surface_create_for_stream(AppendToString, &svg, width, height);
         break;
     case MapFileFormat::Pdf:
         made = cairo_pdf_surface_create_for_stream(AppendToFile, &file, width, height);
         break;
     }
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(made);
-    Draw(scene, viewport, surface.get(), scale);
+    std::vector<MapText> texts;
+    Draw(scene, viewport, surface.get(), scale, format == MapFileFormat::Svg ? &texts : nullptr);
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     if (format == MapFileFormat::Png)
     {
@@ -179,6 +211,9 @@ bool WriteMapImage(const MapScene& scene, const MapViewport& viewport, MapFileFo
     cairo_surface_finish(surface.get());
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(surface.get());
+    if (status == CAIRO_STATUS_SUCCESS && format == MapFileFormat::Svg &&
+        (!InsertSvgTexts(svg, SvgTextsOf(texts)) || !file.Append(svg)))
+        status = CAIRO_STATUS_WRITE_ERROR;
     if (status == CAIRO_STATUS_SUCCESS && file.Commit())
         return true;
     // The file's own reason (a full disk) comes first, before cairo's "error while writing".

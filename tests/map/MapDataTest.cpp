@@ -7,8 +7,10 @@
 #include "MapStations.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -163,6 +165,50 @@ TEST_F(MapDataTest, ExporterWritesTheMapInEachFormat)
     };
     EXPECT_EQ(number(16), 400);
     EXPECT_EQ(number(20), 300);
+}
+
+TEST_F(MapDataTest, SvgKeepsTheMapsTextsAsTextInPlace)
+{
+    test::TempDir out;
+    const std::string path = out.file("map.svg");
+    std::ostringstream stdout_, stderr_;
+    ASSERT_EQ(RunMapExport({db.path(), "--view", "map", "--colour-by", "length", "--svg", path}, stdout_, stderr_), 0)
+        << stderr_.str();
+    const std::string svg = test::ReadFile(path);
+    EXPECT_EQ(svg.find("glyph"), std::string::npos) << "letters drawn as outlines";
+    // x, y, font size and the text of each element, in the file's points (800 x 900 pixels
+    // are 600 x 675 points).
+    struct Text
+    {
+        double x, y, size;
+        std::string text;
+    };
+    std::vector<Text> texts;
+    const std::regex element("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"[^>]* font-size=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+        texts.push_back(Text{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+    auto find = [&](const std::string& wanted)
+    {
+        return std::find_if(texts.begin(), texts.end(), [&](const Text& text) { return text.text == wanted; });
+    };
+    for (const char* wanted : {"Svalbard", "Length of record (years)"})
+        EXPECT_NE(find(wanted), texts.end()) << wanted;
+    // The graticule's labels that the map's edge leaves out entirely are left out of the file.
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Text& text) { return text.text == "62\u00b0N"; }));
+    for (const Text& text : texts)
+    {
+        EXPECT_LT(text.x, 600.0) << text.text;
+        EXPECT_GT(text.y, 0.0) << text.text;
+        EXPECT_LT(text.y - text.size, 675.0) << text.text;
+    }
+    ASSERT_NE(find("Svalbard"), texts.end());
+    ASSERT_NE(find("Length of record (years)"), texts.end());
+    EXPECT_DOUBLE_EQ(find("Svalbard")->size, 11.0 * 0.75);
+    // The legend sits in the bottom right corner, its title above its numbers.
+    EXPECT_GT(find("Length of record (years)")->x, 300.0);
+    EXPECT_GT(find("Length of record (years)")->y, 500.0);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const Text& text) { return text.text.size() > 3 && text.text.substr(text.text.size() - 3) == " km"; }));
 }
 
 TEST_F(MapDataTest, ExporterRefusesWrongRequestsAndLeavesNoFile)
