@@ -143,11 +143,13 @@ void ReportStream::OnEnd(void* self, const char* name)
 void ReportStream::OnText(void* self, const char* text, int length)
 {
     auto* stream = static_cast<ReportStream*>(self);
-    if (stream->depth_ == 0 || stream->frames_[stream->depth_ - 1].hasText)
+    // Only a wanted element's first text is handed on: the text of any other element (the
+    // indentation between rows and cells, most of a report's text) needs no look.
+    if (stream->depth_ == 0 || !stream->frames_[stream->depth_ - 1].wanted ||
+        stream->frames_[stream->depth_ - 1].hasText)
         return;
     stream->pendingAny_ = true;
-    if (stream->frames_[stream->depth_ - 1].wanted)
-        stream->pending_.append(text, static_cast<std::size_t>(length));
+    stream->pending_.append(text, static_cast<std::size_t>(length));
     if (stream->pendingReal_ || stream->inCdata_)
         return;
     if (!WhiteSpace(text, length))

@@ -6,6 +6,8 @@
 #include "DayNumberMemo.h"
 #include "ImportProgress.h"
 #include "ImportSummary.h"
+#include "obTempDay.h"
+#include "obTempMon.h"
 
 #include <map>
 #include <optional>
@@ -102,10 +104,18 @@ private:
     /// Stores one station of the list from its "id" attribute (null when it has none) and
     /// its fields; false when the database could not be written at all.
     bool SaveStation(sqlDatabase* database, const char* id, const std::map<std::string, std::string>& fields);
-    /// Stores one row of values (3 daily or 6 monthly) of station `stno`, and counts it;
-    /// false when the import must end.
-    bool SaveRow(sqlDatabase* database, int stno, const DayNumberMemo::Day& day, const double* values,
-                 bool monthly);
+    /// The writer of one values station's rows: made inside the station's transaction and
+    /// dropped before it ends.
+    struct StationRows
+    {
+        StationRows(sqlDatabase* database, int stno, bool monthly);
+        std::optional<obTempDay::Writer> daily;
+        std::optional<obTempMon::Writer> monthly;
+    };
+    /// Stores one row of values (3 daily or 6 monthly) of station `stno` through `rows`, and
+    /// counts it; false when the import must end.
+    bool SaveRow(StationRows& rows, sqlDatabase* database, int stno, const DayNumberMemo::Day& day,
+                 const double* values);
 
     /// The rows of one "St.no" element of a daily or monthly values table, one transaction.
     bool ImportValuesStation(const pugi::xml_node& station, bool monthly);

@@ -114,6 +114,7 @@ public:
     ~StreamPass() override
     {
         // Only left open when the reading ended early by an exception, which is on its way.
+        rows_.reset();
         try
         {
             delete transaction_;
@@ -233,6 +234,8 @@ private:
             written_ = true;
             transaction_ = new sqlTransaction(database_);
             stno_ = wxImportXml::StationNumber(ReportStream::Attribute(attributes, "id"));
+            if (stno_)
+                rows_.emplace(database_, *stno_, monthly_);
             return false;
         }
         if (!inStation_ || !stno_)
@@ -285,7 +288,7 @@ private:
             ++importer_.summary.invalidDates;
             return;
         }
-        if (!importer_.SaveRow(database_, *stno_, day, values_.data(), monthly_))
+        if (!importer_.SaveRow(*rows_, database_, *stno_, day, values_.data()))
         {
             written_ = false;
             inStation_ = false;
@@ -298,6 +301,7 @@ private:
     // commit told unless a failed write already ended it.
     void EndTransaction()
     {
+        rows_.reset();
         sqlTransaction* transaction = transaction_;
         transaction_ = nullptr;
         try
@@ -330,6 +334,7 @@ private:
     bool inStation_ = false;
     std::optional<int> stno_;
     sqlTransaction* transaction_ = nullptr;
+    std::optional<wxImportXml::StationRows> rows_;
     bool written_ = true;
     std::string date_;
     std::array<double, 6> values_{};

@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "obFactory.h"
-#include "obTempDay.h"
-#include "obTempMon.h"
 
 namespace
 {
@@ -94,17 +92,23 @@ std::optional<double> wxImportXml::CellNumber(std::string text)
     return value;
 }
 
-bool wxImportXml::SaveRow(sqlDatabase* database, int stno, const DayNumberMemo::Day& day, const double* v,
-                          bool monthly)
+wxImportXml::StationRows::StationRows(sqlDatabase* database, int stno, bool monthlyRows)
 {
-    if (monthly)
+    if (monthlyRows)
+        monthly.emplace(database, stno);
+    else
+        daily.emplace(database, stno);
+}
+
+bool wxImportXml::SaveRow(StationRows& rows, sqlDatabase* database, int stno, const DayNumberMemo::Day& day,
+                          const double* v)
+{
+    if (rows.monthly)
     {
-        obTempMon record(database, stno);
-        const bool saved = record.save_values(obTempMonValues{*day.jd, v[0], v[1], v[2], v[3], v[4], v[5]}, false);
+        const bool saved = rows.monthly->save(obTempMonValues{*day.jd, v[0], v[1], v[2], v[3], v[4], v[5]});
         return CountRow(saved, day.date, database, "the monthly values of station", stno);
     }
-    obTempDay record(database, stno);
-    const bool saved = record.save_values(obTempDayValues{*day.jd, v[0], v[1], v[2]}, false);
+    const bool saved = rows.daily->save(obTempDayValues{*day.jd, v[0], v[1], v[2]});
     return CountRow(saved, day.date, database, "the daily values of station", stno);
 }
 
@@ -178,8 +182,9 @@ bool wxImportXml::ImportValuesStation(const pugi::xml_node& station, bool monthl
                              const std::optional<int> stno = StationNumber(id ? id.value() : nullptr);
                              if (!stno)
                                  return true;
+                             StationRows rows(database, *stno, monthly);
                              return ImportRows(station, monthly, dayNumbers, summary.invalidDates,
                                                [&](const DayNumberMemo::Day& day, const double* values)
-                                               { return SaveRow(database, *stno, day, values, monthly); });
+                                               { return SaveRow(rows, database, *stno, day, values); });
                          });
 }

@@ -10,6 +10,7 @@
 #include "obTempMon.h"
 
 #include "sqlDatabase.h"
+#include "sqlReadTransaction.h"
 
 #include <sqlite3.h>
 #include <optional>
@@ -178,6 +179,8 @@ std::shared_ptr<const obTimeSeries> DataSources::RawSeries(const DataSource& sou
     const int code = ComponentCode(source.kind, source.component);
     sqlRef ref;
     db->set_last_result(SQLITE_OK);
+    // The station's row and its table are read under one lock, as one look at the file.
+    const sqlReadTransaction one_lock(db);
     if (code >= 0 && obSource::find_station(db, source.station, ref))
     {
         const int stno = obStation(ref).values().stno;

@@ -176,7 +176,7 @@ bool obSource::find_station(sqlDatabase* database, const std::string& name, sqlR
                             std::vector<std::string>* sharing)
 {
     std::vector<sqlRef> refs;
-    obStation::select_where(database, "WHERE Name=" + sql_quote(name), refs);
+    obStation::select_by_name(database, name, refs);
     if (refs.size() == 1)
     {
         ref = refs.front();
@@ -198,7 +198,7 @@ bool obSource::find_station(sqlDatabase* database, const std::string& name, sqlR
         return false;
     const std::string bare = name.substr(0, open);
     const std::string wanted = name.substr(open + 2, name.size() - open - 3);
-    obStation::select_where(database, "WHERE Name=" + sql_quote(bare), refs);
+    obStation::select_by_name(database, bare, refs);
     for (const sqlRef& one : refs)
     {
         if (tag(of_station(database, obStation(one).values().stno)) == wanted)

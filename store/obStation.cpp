@@ -1,10 +1,12 @@
 #include "obStation.h"
 
 #include "sqlDatabase.h"
+#include "sqlPrepared.h"
 #include "sqlQuote.h"
 #include "sqlRow.h"
 #include "sqlTable.h"
 
+#include <cstdint>
 #include <sqlite3.h>
 
 namespace
@@ -106,10 +108,42 @@ bool obStation::select_by_county(sqlDatabase* database, const std::string& count
     return select_where(database, "WHERE County=" + sql_quote(county), refs);
 }
 
+bool obStation::select_by_name(sqlDatabase* database, const std::string& name, std::vector<sqlRef>& refs)
+{
+    sqlTable* table = station_table(database);
+    if (table == nullptr)
+    {
+        return false;
+    }
+    // A name is a bound value, so one statement serves every name: a text per name would be
+    // prepared each time and crowd the connection's kept statements out.
+    const sqlPrepared query(database, "SELECT ROWID FROM obStation WHERE Name=?;");
+    sqlite3_stmt* statement = query.get();
+    if (statement == nullptr)
+    {
+        database->set_last_result(query.result());
+        return false;
+    }
+    sqlite3_bind_text(statement, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    std::vector<std::int64_t> ids;
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        ids.push_back(sqlite3_column_int64(statement, 0));
+    }
+    database->set_last_result(result == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(database->handle()));
+    refs.reserve(refs.size() + ids.size());
+    for (const std::int64_t id : ids)
+    {
+        refs.emplace_back(table, id);
+    }
+    return !ids.empty();
+}
+
 bool obStation::find_by_name(sqlDatabase* database, const std::string& name, sqlRef& ref)
 {
     std::vector<sqlRef> refs;
-    if (!select_where(database, "WHERE Name=" + sql_quote(name), refs) || refs.size() != 1)
+    if (!select_by_name(database, name, refs) || refs.size() != 1)
     {
         return false;
     }

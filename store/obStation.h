@@ -47,6 +47,9 @@ public:
     /// Appends every station; false only when there is no station table.
     static bool select_all(sqlDatabase* database, std::vector<sqlRef>& refs);
     static bool select_by_county(sqlDatabase* database, const std::string& county, std::vector<sqlRef>& refs);
+    /// Appends the stations named `name`, as select_where with "WHERE Name=" and the quoted
+    /// name does, through one statement kept for every name.
+    static bool select_by_name(sqlDatabase* database, const std::string& name, std::vector<sqlRef>& refs);
     /// True, with `ref` set, when exactly one station has that name; `ref` is untouched otherwise.
     static bool find_by_name(sqlDatabase* database, const std::string& name, sqlRef& ref);
     /// Adds the county of every station to `set`.

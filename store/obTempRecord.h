@@ -4,6 +4,7 @@
 #include "obObject.h"
 #include "obTimeSeries.h"
 #include "sqlDatabase.h"
+#include "sqlPrepared.h"
 #include "sqlQuote.h"
 #include "sqlReadTransaction.h"
 #include "sqlRow.h"
@@ -15,6 +16,8 @@
 #include <iomanip>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +81,67 @@ public:
         return saved;
     }
     bool save() override { return save_values(values_, false); }
+
+    /// Saves rows of one station one after another, as save_values(values, false) saves each,
+    /// with the station's table looked up (or created) and its INSERT prepared once for the lot
+    /// rather than for every row. Lives inside one transaction: the table it found is only
+    /// known to stay until the transaction ends.
+    class Writer
+    {
+    public:
+        Writer(sqlDatabase* database, std::int32_t stno) : record_(database, stno) {}
+
+        /// As save_values: false, with the database's last result telling why, when the row
+        /// was not stored (a JD the table holds already, a table that does not fit, a failed
+        /// write).
+        bool save(const Values& values)
+        {
+            sqlDatabase* database = record_.database();
+            if (table_ == nullptr)
+            {
+                // Looked for again at the next row when it could not be made, as each save does.
+                table_ = record_.own_table(definition());
+                if (table_ == nullptr)
+                {
+                    return false;
+                }
+                fits_ = table_->columns().fits(definition());
+            }
+            if (!fits_)
+            {
+                database->set_last_result(SQLITE_MISMATCH);
+                return false;
+            }
+            if (!insert_)
+            {
+                insert_.emplace(database, table_->insert_sql(definition()), sqlPrepared::KEEP);
+            }
+            sqlite3_stmt* statement = insert_->get();
+            if (statement == nullptr)
+            {
+                const int result = insert_->result() != SQLITE_OK ? insert_->result() : SQLITE_MISUSE;
+                insert_.reset();
+                database->set_last_result(result);
+                return false;
+            }
+            int index = 1;
+            for (double Values::*field : fields())
+            {
+                sqlite3_bind_double(statement, index++, values.*field);
+            }
+            const int step = sqlite3_step(statement);
+            const int result = step == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(database->handle());
+            sqlite3_reset(statement);
+            database->set_last_result(result);
+            return result == SQLITE_OK;
+        }
+
+    private:
+        obTempRecord record_;
+        sqlTable* table_ = nullptr;
+        bool fits_ = false;
+        std::optional<sqlPrepared> insert_;
+    };
     bool load(const sqlRef& ref) override
     {
         // A value the row does not hold as a real (NULL, text, a column the table lacks) is

@@ -167,6 +167,10 @@ int main(int argc, char** argv)
     const std::string dailyReport = Generate(folder, false, kDailyStations, 30);
     const std::string monthlyReport = Generate(folder, true, kStations, 100);
     const std::string leanDatabase = (folder / "lean.clo").string();
+    // The reports just written (some 240 MB) are written back to the disk in their own time,
+    // some 30 seconds on, into whichever import runs then: both start from a disk with nothing
+    // of the generator's left to write.
+    sync();
     const double monthlyOurs = bench::time_ms([&] { ImportInto(database, monthlyReport); });
     const double monthlyLean = bench::time_ms([&] { bench::LeanImporter(leanDatabase, true).Run(monthlyReport); });
     bench::report("import monthly, 1000 x 100 years", monthlyOurs, monthlyLean, 1.3);

@@ -1,10 +1,18 @@
+#include "CNumber.h"
 #include "DayNumber.h"
 #include "LogCapture.h"
 #include "support/TempDir.h"
 #include "wxImportXml.h"
 
 #include <chrono>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <vector>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -17,6 +25,53 @@ pugi::xml_node Root(pugi::xml_document& document, const std::string& text)
 {
     EXPECT_TRUE(document.load_string(text.c_str())) << text;
     return document.document_element();
+}
+
+// strtod's reading of the whole text, the way cells were read before plain decimals were read
+// on their own: bit for bit the same double, or none alike.
+std::optional<double> StrtodWhole(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE)
+        return std::nullopt;
+    return value;
+}
+
+TEST(ImportText, WholeNumberReadsEveryTextAsStrtodDoes)
+{
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::vector<std::string> texts = {"", "-", ".", "-.", "5.", ".5", "-0", "0", "-0.0", "007", "+3", " 3", "3 ",
+                                      "1e3", "0x10", "inf", "nan", "1.2.3", "--1", "1-", "0.1", "0.3", "-273.15",
+                                      "273.14", "999999999999999", "9999999999999999", "0.000000000000001",
+                                      "123456789.123456", "12345678.1234567", "4503599627370497", "9007199254740993",
+                                      std::string("1\0" "2", 3)};
+    // Decimals as reports write them, of every length a fast reading could get wrong.
+    std::mt19937_64 random(24);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const int whole = static_cast<int>(random() % 16);
+        const int decimals = static_cast<int>(random() % (17 - whole));
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < whole; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        if (decimals > 0)
+            text += (whole == 0 ? "0." : ".");
+        for (int d = 0; d < decimals; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+    {
+        const std::optional<double> expected = StrtodWhole(text);
+        const std::optional<double> read = WholeNumber(text);
+        ASSERT_EQ(read.has_value(), expected.has_value()) << text;
+        if (read)
+        {
+            ASSERT_EQ(std::memcmp(&*read, &*expected, sizeof(double)), 0) << text << ": " << *read << " vs " << *expected;
+        }
+    }
 }
 
 TEST(ImportText, TrimmedAndUnderscored)

@@ -6,6 +6,10 @@
 #include "sqlTable.h"
 
 #include <cstdio>
+#include <sqlite3.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -97,6 +101,60 @@ TEST_F(StoreRecordsTest, DuplicatesAreRefusedAndTheFirstRowKept)
     ASSERT_TRUE(obTempDay::select(database.get(), 18700, "", refs));
     ASSERT_EQ(refs.size(), 1u);
     EXPECT_DOUBLE_EQ(obTempDay(18700, refs[0]).values().tam, 1.0);
+}
+
+// A writer of many rows stores, refuses and tells each row as a save of that row alone does.
+TEST_F(StoreRecordsTest, AWriterOfRowsSavesEachRowAsASaveDoes)
+{
+    struct Case
+    {
+        const char* what;
+        const char* create; // the station's table as the file has it, or none
+        std::vector<double> days;
+    };
+    const Case cases[] = {
+        {"new table", nullptr, {2451545.5, 2451546.5, 2451545.5, 2451547.5}},
+        {"table made elsewhere", "CREATE TABLE obTempDay_7 (JD REAL, TAM REAL, TAN REAL, TAX REAL, PRIMARY KEY (JD));",
+         {2451546.5, 2451546.5}},
+        {"table without TAX", "CREATE TABLE obTempDay_7 (JD REAL, TAM REAL, TAN REAL, PRIMARY KEY (JD));",
+         {2451545.5, 2451546.5}},
+    };
+    for (const auto& c : cases)
+    {
+        // Each way of saving on a file of its own, then both files compared row by row.
+        std::vector<std::pair<bool, int>> outcomes[2];
+        std::vector<std::string> rows[2];
+        for (int way = 0; way < 2; ++way)
+        {
+            std::remove(path().c_str());
+            reopen();
+            if (c.create)
+            {
+                run(c.create);
+                reopen();
+            }
+            obTempDay::Writer writer(database.get(), 7);
+            for (double jd : c.days)
+            {
+                const obTempDayValues values{jd, jd - 2451545, -1, 1};
+                const bool saved = way == 0 ? writer.save(values) : obTempDay(database.get(), 7).save_values(values, false);
+                outcomes[way].emplace_back(saved, database->last_result());
+            }
+            sqlite3_stmt* query = nullptr;
+            sqlite3_prepare_v2(database->handle(), "SELECT * FROM obTempDay_7 ORDER BY ROWID;", -1, &query, nullptr);
+            while (query && sqlite3_step(query) == SQLITE_ROW)
+            {
+                std::string row;
+                for (int i = 0; i < sqlite3_column_count(query); ++i)
+                    row += std::to_string(sqlite3_column_double(query, i)) + " ";
+                rows[way].push_back(row);
+            }
+            sqlite3_finalize(query);
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]) << c.what;
+        EXPECT_EQ(rows[0], rows[1]) << c.what;
+        EXPECT_FALSE(rows[0].empty() && c.create == nullptr) << c.what;
+    }
 }
 
 TEST_F(StoreRecordsTest, StationNumberBelowOneLetsSqliteChoose)
