@@ -313,7 +313,9 @@ void TundravikFrame::BuildEditCommands()
     for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE, ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
         Bind(wxEVT_UPDATE_UI, &TundravikFrame::UpdateExportCommand, this, export_);
 
-    AddOptionTooltips(selectPanel, graphPanel, processingPanel);
+    AddOptionTooltips(selectPanel, nullptr, processingPanel);
+    // The chart's options are made when first unfolded.
+    graphPanel->WhenOptionsMade([this] { AddOptionTooltips(nullptr, graphPanel, nullptr); });
     SetDropTarget(new FileDrop([this](const std::vector<std::string>& paths) { DropFiles(paths); }));
     // Every change of the registry reaches the frame as it reaches the panels: one undo step each.
     DataSources::Get().AddListener(this);
