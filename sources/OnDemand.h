@@ -71,3 +71,21 @@ private:
     ControlsOnDemand* owner_;
     Control* control_ = nullptr;
 };
+
+/// A notebook page whose controls are made when it is first shown (the window calls MakePage
+/// when the page is chosen) or when code first reaches one of them.
+class PageOnDemand
+{
+public:
+    virtual ~PageOnDemand() = default;
+    /// Makes the page's controls unless they are made already. Allowed on a page seen as const:
+    /// what it shows is the same, made now or at start.
+    void MakePage() const { page_.Make(); }
+    bool PageMade() const { return page_.Made(); }
+    /// Runs `then` once the page's controls are made (now when they are).
+    void WhenPageMade(std::function<void()> then) { page_.WhenMade(std::move(then)); }
+
+protected:
+    virtual void MakeControls() = 0;
+    mutable ControlsOnDemand page_{[this] { MakeControls(); }};
+};

@@ -18,6 +18,7 @@
 #include "sqlDatabase.h"
 #include "wxChartPanelGraph.h"
 #include "wxPanelGraph.h"
+#include "wxPanelProcessing.h"
 #include "wxPanelSelect.h"
 
 #include <cairo.h>
@@ -640,6 +641,8 @@ TEST_F(WorkKeptTest, CopyKeysCopyTheTableOrTheTextFieldThatHasTheKeyboard)
     EXPECT_EQ(ClipboardText().rfind("OSLO - BLINDERN: DAILY_TEMPERATURE--TAM-JD\t", 0), 0u);
 
     // Ctrl+C while a text field has the keyboard copies its selected text, not the chart.
+    // The page's controls are made when it is first shown or reached.
+    frame->GetProcessingPanel()->MakePage();
     auto* days = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL1", frame));
     ASSERT_NE(days, nullptr);
     days->GetParent()->Show();
