@@ -76,7 +76,9 @@ void wxPanelStripes::SetNormalFirst(int year)
 
 void wxPanelStripes::Rebuild()
 {
-    MakePage();
+    // A page made now reads afresh as it is made.
+    if (!PageMade())
+        return MakePage();
     normalLast_->SetLabel(wxString::Format("- %d", normal_->GetValue() + 29));
     model_ = MakeStripes(PlainEntries(DataSources::Get()), normal_->GetValue());
     const bool plain = Plain();

@@ -115,7 +115,9 @@ void wxPanelYears::SetNormalFirst(int year)
 
 void wxPanelYears::Rebuild()
 {
-    MakePage();
+    // A page made now reads afresh as it is made.
+    if (!PageMade())
+        return MakePage();
     const std::vector<ViewEntry> entries = PlainEntries(DataSources::Get());
     std::vector<std::string> keys;
     for (const ViewEntry& entry : entries)
