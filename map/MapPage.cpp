@@ -324,7 +324,10 @@ void MapPage::MakeControls()
     column->Add(canvas_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     column->Add(note_, 0, wxEXPAND | wxALL, 5);
     SetSizer(column);
-    Layout();
+    // Made when first chosen: laid out in the room the notebook gives the page (before the
+    // window is shown, its first size does that).
+    if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
 
     colourChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetColouring(colourChoice_->GetSelection()); });
     addButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelected(); });

@@ -243,10 +243,11 @@ void wxPanelProcessing::MakeControls()
     SetSizer(panelSizer);
     // At least the room of every control; a page of a notebook keeps the size the notebook gives it.
     SetMinClientSize(panelSizer->ComputeFittingClientSize(this));
-    if (dynamic_cast<wxBookCtrlBase*>(GetParent()) != nullptr)
-        Layout();
-    else
+    // (before the window is shown, its first size lays the page out).
+    if (dynamic_cast<wxBookCtrlBase*>(GetParent()) == nullptr)
         panelSizer->Fit(this);
+    else if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
     wxCommandEvent fit;
     OnIndexChoice(fit);
     ShowEntries();

@@ -40,8 +40,10 @@ void wxPanelStripes::MakeControls()
     sizer->Add(readout_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     sizer->Add(picture_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(sizer);
-    // Made when first chosen or reached: laid out in the room the notebook gave the page.
-    Layout();
+    // Made when first chosen: laid out in the room the notebook gives the page (before the
+    // window is shown, its first size does that).
+    if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
 
     normal_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { Rebuild(); });
     plain_->Bind(wxEVT_CHECKBOX, &wxPanelStripes::OnOption, this);

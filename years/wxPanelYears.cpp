@@ -81,8 +81,10 @@ void wxPanelYears::MakeControls()
     sizer->Add(readout_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     sizer->Add(picture_, 1, wxEXPAND | wxALL, 5);
     SetSizer(sizer);
-    // Made when first chosen or reached: laid out in the room the notebook gave the page.
-    Layout();
+    // Made when first chosen: laid out in the room the notebook gives the page (before the
+    // window is shown, its first size does that).
+    if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
 
     auto rebuild = [this](wxEvent&) { Rebuild(); };
     entry_->Bind(wxEVT_CHOICE, rebuild);
