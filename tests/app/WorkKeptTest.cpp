@@ -88,6 +88,17 @@ protected:
 
     wxChartPanelGraph& View() const { return *frame->GetGraphPanel()->chartView; }
 
+    /// The program closed and started again on `database`, with the same configuration.
+    void StartAgainWith(const std::string& database)
+    {
+        frame->Close();
+        test::PumpEvents();
+        DataSources::Get().Clear();
+        obFactory::instance().close();
+        frame = OpenFrame();
+        frame->OpenDatabase(database);
+    }
+
     test::ScopedTimeZone zone{"UTC0"};
 };
 
@@ -497,12 +508,7 @@ TEST_F(WorkKeptTest, WorkspaceComesBackWithItsDatabaseWithoutWhatVanished)
     EXPECT_FALSE(frame->CanUndo()) << "an opened database starts a new history";
 
     // Closing the program and starting it again keeps it too.
-    frame->Close();
-    test::PumpEvents();
-    DataSources::Get().Clear();
-    obFactory::instance().close();
-    frame = OpenFrame();
-    frame->OpenDatabase(first);
+    StartAgainWith(first);
     test::PumpEvents();
     EXPECT_EQ(RegistryKeys(), keys);
 
@@ -526,12 +532,7 @@ TEST_F(WorkKeptTest, PagesNotShownAtStartAreMadeWhenOpenedWithTheWorkspace)
     const std::string database = Database("later.clo");
     DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo, kToten});
     test::PumpEvents();
-    frame->Close();
-    test::PumpEvents();
-    DataSources::Get().Clear();
-    obFactory::instance().close();
-    frame = OpenFrame();
-    frame->OpenDatabase(database);
+    StartAgainWith(database);
     frame->Show();
     test::PumpEvents();
     ASSERT_EQ(RegistryKeys().size(), 2u);
