@@ -122,8 +122,8 @@ void TundravikFrame::OpenDatabase(const std::string& path)
                     return;
                 }
                 KeepWorkspace();
-                // The connection that looked the file over becomes the store's.
-                if (obFactory::instance().open(std::move(connection)) == nullptr)
+                // The connection that looked the file over becomes the store's, as it found it.
+                if (obFactory::instance().open(std::move(connection), true) == nullptr)
                 {
                     ShowMessage(CouldNotOpenText(), path);
                     RemoveFromHistory(path);

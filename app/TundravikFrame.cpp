@@ -179,6 +179,14 @@ void TundravikFrame::BuildPanelArea()
     notebook->AddPage(processingPanel, _("Active Data Sources"), false);
     AddViewPages();
     BuildMapPage();
+    // The pages the window does not show at start are made when first chosen.
+    notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+                   [this](wxBookCtrlEvent& event)
+                   {
+                       if (auto* page = dynamic_cast<PageOnDemand*>(notebook->GetCurrentPage()))
+                           page->MakePage();
+                       event.Skip();
+                   });
     splitter->SplitVertically(selectPanel, notebook, 0);
     // 200 pixels, or what the selection panel needs to show its controls whole (its check
     // boxes' captions are wider than 200 with most fonts, and GTK complains when squeezed).
@@ -313,7 +321,10 @@ void TundravikFrame::BuildEditCommands()
     for (wxWindowID export_ : {ID_MENU_EXPORT_CHART, ID_MENU_EXPORT_TABLE, ID_MENU_COPY_CHART, ID_MENU_COPY_TABLE})
         Bind(wxEVT_UPDATE_UI, &TundravikFrame::UpdateExportCommand, this, export_);
 
-    AddOptionTooltips(selectPanel, graphPanel, processingPanel);
+    AddOptionTooltips(selectPanel, nullptr, nullptr);
+    // The chart's options and the pages beside the chart are made when first shown.
+    graphPanel->WhenOptionsMade([this] { AddOptionTooltips(nullptr, graphPanel, nullptr); });
+    processingPanel->WhenPageMade([this] { AddOptionTooltips(nullptr, nullptr, processingPanel); });
     SetDropTarget(new FileDrop([this](const std::vector<std::string>& paths) { DropFiles(paths); }));
     // Every change of the registry reaches the frame as it reaches the panels: one undo step each.
     DataSources::Get().AddListener(this);

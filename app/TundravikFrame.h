@@ -70,6 +70,8 @@ public:
     void Redo();
 
     wxPanelGraph* GetGraphPanel() const { return graphPanel; }
+    /// The "Active Data Sources" page (its controls are made when first shown or reached).
+    wxPanelProcessing* GetProcessingPanel() const { return processingPanel; }
     MapPage* GetMapPage() const { return mapPage; }
     /// Whether the last database opens at start (on unless the user turned it off).
     bool OpensLastDatabase() const;

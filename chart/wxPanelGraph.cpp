@@ -94,6 +94,55 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
 
     optionsPanel =
         new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
+    chartView = new wxChartPanelGraph(this, wxID_ANY);
+    chartView->onViewChanged = [this]() {
+        LoadOptions();
+        UpdateStatistics();
+    };
+
+    // Made with the list when it is first unfolded or reached.
+    statisticsSizer_ = new wxBoxSizer(wxHORIZONTAL);
+
+    // Two switches fold the options and the statistics away, so that the chart gets the room.
+    optionsToggle = new wxToggleButton(this, wxID_ANY, _("Chart options"), wxDefaultPosition, wxDefaultSize, 0,
+                                       wxDefaultValidator, "ID_TOGGLE_OPTIONS");
+    optionsToggle->SetToolTip(_("Show or hide the label counts, line width, symbols and the date and value ranges"));
+    statisticsToggle = new wxToggleButton(this, wxID_ANY, _("Statistics"), wxDefaultPosition, wxDefaultSize, 0,
+                                          wxDefaultValidator, "ID_TOGGLE_STATISTICS");
+    statisticsToggle->SetToolTip(_("Show or hide the numbers of the visible time window under the chart"));
+    auto* switches = new wxBoxSizer(wxHORIZONTAL);
+    switches->Add(optionsToggle, 0, wxRIGHT, 5);
+    switches->Add(statisticsToggle, 0);
+
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    panelSizer->Add(switches, 0, wxLEFT | wxRIGHT | wxTOP, 5);
+    panelSizer->Add(optionsPanel, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
+    panelSizer->Add(chartView, 1, wxALL | wxEXPAND, 5);
+    panelSizer->Add(statisticsSizer_, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
+    SetSizer(panelSizer);
+    optionsToggle->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) { ShowOptions(event.IsChecked()); });
+    statisticsToggle->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) { ShowStatistics(event.IsChecked()); });
+    // Both start folded: at the window's usual size the chart needs the room.
+    optionsPanel->Hide();
+    panelSizer->Show(statisticsSizer_, false, true);
+
+    for (wxWindowID spin : {ID_SPINCTRL1, ID_SPINCTRL2, ID_SPINCTRL3, ID_SPINCTRL4, ID_SPINCTRL5})
+        Bind(wxEVT_SPINCTRL, &wxPanelGraph::OnSpinChange, this, spin);
+    for (wxWindowID check :
+         {ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX1, ID_CHECKBOX2, ID_CHECKBOX5, ID_CHECKBOX6})
+        Bind(wxEVT_CHECKBOX, &wxPanelGraph::OnCheckClick, this, check);
+    for (wxWindowID picker : {ID_DATEPICKERCTRL1, ID_DATEPICKERCTRL2})
+        Bind(wxEVT_DATE_CHANGED, &wxPanelGraph::OnDateChange, this, picker);
+    Bind(wxEVT_BUTTON, &wxPanelGraph::OnBitmapClick, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &wxPanelGraph::OnTableClick, this, ID_BUTTON2);
+    Bind(wxEVT_PAINT, &wxPanelGraph::OnPaint, this);
+
+    DataSources::Get().AddListener(this);
+    LoadOptions();
+}
+
+void wxPanelGraph::MakeOptions()
+{
     wxWindow* strip = optionsPanel;
 
     auto* chartOptions = new wxStaticBoxSizer(wxHORIZONTAL, strip, _("Chart Options"));
@@ -188,57 +237,6 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
         stripSizer->Add(group, 0, wxALL | wxALIGN_BOTTOM, 5);
     optionsPanel->SetSizer(stripSizer);
 
-    chartView = new wxChartPanelGraph(this, wxID_ANY);
-    chartView->onViewChanged = [this]() {
-        LoadOptions();
-        UpdateStatistics();
-    };
-
-    statisticsList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 110)),
-                                    wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ID_LISTCTRL1");
-    const wxString headings[] = {_("Series"),       _("Points"),     _("First"), _("Last"),          _("Lowest"),
-                                 _("on"),           _("Mean"),       _("Highest"), _("on"),
-                                 _("Trend/decade"), _("95 % from"),  _("to"),    _("p"),             _("Least squares"),
-                                 _("Years")};
-    for (const wxString& heading : headings)
-        statisticsList->AppendColumn(heading, heading == _("Series") ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
-    statisticsCopyButton = new wxButton(this, wxID_ANY, _("Copy"), wxDefaultPosition, wxDefaultSize, 0,
-                                        wxDefaultValidator, "ID_BUTTON3");
-    statisticsCopyButton->SetToolTip(_("Copy the numbers of the visible time window as tab-separated text"));
-    auto* statisticsSizer = new wxBoxSizer(wxHORIZONTAL);
-    statisticsSizer->Add(statisticsList, 1, wxEXPAND);
-    statisticsSizer->Add(statisticsCopyButton, 0, wxLEFT | wxALIGN_TOP, 5);
-
-    // Two switches fold the options and the statistics away, so that the chart gets the room.
-    optionsToggle = new wxToggleButton(this, wxID_ANY, _("Chart options"), wxDefaultPosition, wxDefaultSize, 0,
-                                       wxDefaultValidator, "ID_TOGGLE_OPTIONS");
-    optionsToggle->SetToolTip(_("Show or hide the label counts, line width, symbols and the date and value ranges"));
-    statisticsToggle = new wxToggleButton(this, wxID_ANY, _("Statistics"), wxDefaultPosition, wxDefaultSize, 0,
-                                          wxDefaultValidator, "ID_TOGGLE_STATISTICS");
-    statisticsToggle->SetToolTip(_("Show or hide the numbers of the visible time window under the chart"));
-    auto* switches = new wxBoxSizer(wxHORIZONTAL);
-    switches->Add(optionsToggle, 0, wxRIGHT, 5);
-    switches->Add(statisticsToggle, 0);
-
-    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    panelSizer->Add(switches, 0, wxLEFT | wxRIGHT | wxTOP, 5);
-    panelSizer->Add(optionsPanel, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
-    panelSizer->Add(chartView, 1, wxALL | wxEXPAND, 5);
-    panelSizer->Add(statisticsSizer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
-    SetSizer(panelSizer);
-    optionsToggle->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) { ShowOptions(event.IsChecked()); });
-    statisticsToggle->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) { ShowStatistics(event.IsChecked()); });
-    // Both start folded: at the window's usual size the chart needs the room.
-    optionsPanel->Hide();
-    panelSizer->Show(statisticsSizer, false, true);
-
-    for (wxWindowID spin : {ID_SPINCTRL1, ID_SPINCTRL2, ID_SPINCTRL3, ID_SPINCTRL4, ID_SPINCTRL5})
-        Bind(wxEVT_SPINCTRL, &wxPanelGraph::OnSpinChange, this, spin);
-    for (wxWindowID check :
-         {ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX1, ID_CHECKBOX2, ID_CHECKBOX5, ID_CHECKBOX6})
-        Bind(wxEVT_CHECKBOX, &wxPanelGraph::OnCheckClick, this, check);
-    for (wxWindowID picker : {ID_DATEPICKERCTRL1, ID_DATEPICKERCTRL2})
-        Bind(wxEVT_DATE_CHANGED, &wxPanelGraph::OnDateChange, this, picker);
     for (wxDatePickerCtrl* picker : {dateLowPicker, dateHighPicker})
         if (wxTextCtrl* field = TypingField(*picker))
             field->Bind(wxEVT_KILL_FOCUS, [this, picker](wxFocusEvent& event) {
@@ -255,17 +253,39 @@ wxPanelGraph::wxPanelGraph(wxWindow* parent, wxWindowID id, const wxPoint&, cons
             chartView->chartSettings.printWidthCm = printWidthSpin->GetValue();
             chartView->chartSettings.printHeightCm = printHeightSpin->GetValue();
         });
-    Bind(wxEVT_BUTTON, &wxPanelGraph::OnBitmapClick, this, ID_BUTTON1);
-    Bind(wxEVT_BUTTON, &wxPanelGraph::OnTableClick, this, ID_BUTTON2);
-    statisticsCopyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyStatisticsToClipboard(); });
-    Bind(wxEVT_PAINT, &wxPanelGraph::OnPaint, this);
-
-    DataSources::Get().AddListener(this);
+    // Reached by code before the page ever showed it, the strip takes its size now.
+    optionsPanel->InvalidateBestSize();
     LoadOptions();
+}
+
+void wxPanelGraph::MakeStatistics()
+{
+    statisticsList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 110)),
+                                    wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ID_LISTCTRL1");
+    const wxString headings[] = {_("Series"),       _("Points"),     _("First"), _("Last"),          _("Lowest"),
+                                 _("on"),           _("Mean"),       _("Highest"), _("on"),
+                                 _("Trend/decade"), _("95 % from"),  _("to"),    _("p"),             _("Least squares"),
+                                 _("Years")};
+    for (const wxString& heading : headings)
+        statisticsList->AppendColumn(heading, heading == _("Series") ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
+    statisticsCopyButton = new wxButton(this, wxID_ANY, _("Copy"), wxDefaultPosition, wxDefaultSize, 0,
+                                        wxDefaultValidator, "ID_BUTTON3");
+    statisticsCopyButton->SetToolTip(_("Copy the numbers of the visible time window as tab-separated text"));
+    statisticsSizer_->Add(statisticsList, 1, wxEXPAND);
+    statisticsSizer_->Add(statisticsCopyButton, 0, wxLEFT | wxALIGN_TOP, 5);
+
+    statisticsCopyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyStatisticsToClipboard(); });
+    // Keyboard order as on screen: after the chart, before nothing else of the page.
+    statisticsList->MoveAfterInTabOrder(chartView);
+    statisticsCopyButton->MoveAfterInTabOrder(statisticsList);
+    GetSizer()->Show(statisticsSizer_, statisticsToggle->GetValue(), true);
+    UpdateStatistics();
 }
 
 void wxPanelGraph::ShowOptions(bool show)
 {
+    if (show)
+        options_.Make();
     optionsToggle->SetValue(show);
     optionsPanel->Show(show);
     Layout();
@@ -273,8 +293,10 @@ void wxPanelGraph::ShowOptions(bool show)
 
 void wxPanelGraph::ShowStatistics(bool show)
 {
+    if (show)
+        statistics_.Make();
     statisticsToggle->SetValue(show);
-    GetSizer()->Show(statisticsList->GetContainingSizer(), show, true);
+    GetSizer()->Show(statisticsSizer_, show, true);
     Layout();
 }
 
@@ -308,6 +330,9 @@ void wxPanelGraph::ApplyOptions()
 
 void wxPanelGraph::LoadOptions()
 {
+    // Folded and never made, the controls take the options when they are made.
+    if (!options_.Made())
+        return;
     const ChartSettings& settings = chartView->chartSettings;
     xLabelsSpin->SetValue(settings.xLabelCount);
     yLabelsSpin->SetValue(settings.yLabelCount);
@@ -383,6 +408,9 @@ std::vector<wxString> wxPanelGraph::TrendCells(const std::string& key)
 
 void wxPanelGraph::UpdateStatistics()
 {
+    // Never unfolded nor reached, the list is filled when it is made.
+    if (!statistics_.Made())
+        return;
     zoom::Span time, values;
     bool shown = chartView->ShownWindows(time, values);
     std::vector<const obTimeSeries*> series = chartView->ShownSeries();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OnDemand.h"
+
 #include <string>
 #include <vector>
 #include <wx/panel.h>
@@ -15,9 +17,12 @@ class wxSpinCtrlDouble;
 class wxTextCtrl;
 class wxSpinEvent;
 class wxChartPanelGraph;
+class wxSizer;
 
 /// The chart page: a strip of chart options above the chart view. Every applied change of
-/// an option, every paint and every registry notification rebuilds the chart.
+/// an option, every paint and every registry notification rebuilds the chart. The options'
+/// controls and the statistics list start folded away: each is made when first unfolded or
+/// first reached through its member.
 class wxPanelGraph : public wxPanel
 {
 public:
@@ -44,28 +49,36 @@ public:
     void ShowOptions(bool show);
     void ShowStatistics(bool show);
 
+    /// Runs `then` once the option controls are made (now when they are).
+    void WhenOptionsMade(std::function<void()> then) { options_.WhenMade(std::move(then)); }
+
+private:
+    ControlsOnDemand options_{[this] { MakeOptions(); }};
+    ControlsOnDemand statistics_{[this] { MakeStatistics(); }};
+
+public:
     wxPanel* optionsPanel;
-    wxSpinCtrl* xLabelsSpin;
-    wxSpinCtrl* yLabelsSpin;
-    wxSpinCtrl* lineWidthSpin;
-    wxCheckBox* daysCheck;
-    wxCheckBox* symbolsCheck;
-    wxCheckBox* dateLowCheck;
-    wxDatePickerCtrl* dateLowPicker;
-    wxCheckBox* dateHighCheck;
-    wxDatePickerCtrl* dateHighPicker;
-    wxCheckBox* valueLowCheck;
-    wxSpinCtrl* valueLowSpin;
-    wxCheckBox* valueHighCheck;
-    wxSpinCtrl* valueHighSpin;
-    wxTextCtrl* titleText;
-    wxSpinCtrlDouble* printWidthSpin;
-    wxSpinCtrlDouble* printHeightSpin;
-    wxButton* bitmapButton;
-    wxButton* tableButton;
+    OnDemand<wxSpinCtrl> xLabelsSpin{options_};
+    OnDemand<wxSpinCtrl> yLabelsSpin{options_};
+    OnDemand<wxSpinCtrl> lineWidthSpin{options_};
+    OnDemand<wxCheckBox> daysCheck{options_};
+    OnDemand<wxCheckBox> symbolsCheck{options_};
+    OnDemand<wxCheckBox> dateLowCheck{options_};
+    OnDemand<wxDatePickerCtrl> dateLowPicker{options_};
+    OnDemand<wxCheckBox> dateHighCheck{options_};
+    OnDemand<wxDatePickerCtrl> dateHighPicker{options_};
+    OnDemand<wxCheckBox> valueLowCheck{options_};
+    OnDemand<wxSpinCtrl> valueLowSpin{options_};
+    OnDemand<wxCheckBox> valueHighCheck{options_};
+    OnDemand<wxSpinCtrl> valueHighSpin{options_};
+    OnDemand<wxTextCtrl> titleText{options_};
+    OnDemand<wxSpinCtrlDouble> printWidthSpin{options_};
+    OnDemand<wxSpinCtrlDouble> printHeightSpin{options_};
+    OnDemand<wxButton> bitmapButton{options_};
+    OnDemand<wxButton> tableButton{options_};
     wxChartPanelGraph* chartView;
-    wxListCtrl* statisticsList;
-    wxButton* statisticsCopyButton;
+    OnDemand<wxListCtrl> statisticsList{statistics_};
+    OnDemand<wxButton> statisticsCopyButton{statistics_};
     wxToggleButton* optionsToggle;
     wxToggleButton* statisticsToggle;
 
@@ -94,6 +107,10 @@ public:
     void TakeTitle();
 
 private:
+    /// The strip of options' controls, inside optionsPanel.
+    void MakeOptions();
+    /// The statistics list and its Copy button, inside statisticsSizer_.
+    void MakeStatistics();
     void UpdateEnabling();
     void ShowLowLimitDefault();
     void CheckDateRange();
@@ -110,6 +127,7 @@ private:
     // keeps its start value until the user picks a date.
     bool lowLimitAtStart_ = false;
     std::string shownStatistics_; // what the statistics list shows, as copied text
+    wxSizer* statisticsSizer_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -286,7 +286,12 @@ private:
 MapPage::MapPage(wxWindow* parent, wxWindowID id, Hooks hooks) : hooks_(std::move(hooks))
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL_MAP");
+    DataSources::Get().AddListener(this);
+    Bind(wxEVT_PAINT, &MapPage::OnRegistryChanged, this);
+}
 
+void MapPage::MakeControls()
+{
     auto* strip = new wxBoxSizer(wxHORIZONTAL);
     strip->Add(new wxStaticText(this, wxID_ANY, _("Colour by:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     colourChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
@@ -319,12 +324,14 @@ MapPage::MapPage(wxWindow* parent, wxWindowID id, Hooks hooks) : hooks_(std::mov
     column->Add(canvas_, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     column->Add(note_, 0, wxEXPAND | wxALL, 5);
     SetSizer(column);
+    // Made when first chosen: laid out in the room the notebook gives the page (before the
+    // window is shown, its first size does that).
+    if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
 
     colourChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetColouring(colourChoice_->GetSelection()); });
     addButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelected(); });
     allButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAll(); });
-    DataSources::Get().AddListener(this);
-    Bind(wxEVT_PAINT, &MapPage::OnRegistryChanged, this);
     Reload();
 }
 
@@ -338,6 +345,7 @@ void MapPage::UseBaseMap()
 
 void MapPage::ShowAll()
 {
+    MakePage();
     viewport_.ShowAll(viewport_.Width(), viewport_.Height());
     showingAll_ = true;
     canvas_->Refresh();
@@ -345,6 +353,7 @@ void MapPage::ShowAll()
 
 wxWindow* MapPage::Canvas() const
 {
+    MakePage();
     return canvas_;
 }
 
@@ -358,7 +367,8 @@ void MapPage::OnRegistryChanged(wxPaintEvent& event)
     // The registry's notices carry identifier 0; the window's own paints are left alone, so
     // that an import in progress does not read the stations again at every repaint.
     event.Skip();
-    if (event.GetId() != 0)
+    // A page never shown reads the stations when it is made.
+    if (event.GetId() != 0 || !PageMade())
         return;
     sqlDatabase* db = obFactory::instance().database();
     const std::string file = db ? db->file_name() : std::string();
@@ -369,6 +379,9 @@ void MapPage::OnRegistryChanged(wxPaintEvent& event)
 
 void MapPage::Reload()
 {
+    // A page made now reads afresh as it is made.
+    if (!PageMade())
+        return MakePage();
     wxBusyCursor busy;
     sqlDatabase* db = obFactory::instance().database();
     scene_.stations = LoadMapStations(db, withoutPosition_);
@@ -382,6 +395,7 @@ void MapPage::Reload()
 
 void MapPage::SetColouring(int choice)
 {
+    MakePage();
     colourChoice_->SetSelection(choice);
     ApplyChosenColouring();
 }
@@ -420,6 +434,7 @@ void MapPage::UpdateNote()
 
 void MapPage::ClickAt(double x, double y, bool ctrl)
 {
+    MakePage();
     const int index = StationAt(scene_.stations, viewport_, x, y, kPickRadius);
     std::vector<int>& selected = scene_.selected;
     if (!ctrl)
@@ -437,6 +452,7 @@ void MapPage::ClickAt(double x, double y, bool ctrl)
 
 void MapPage::SelectBox(double x0, double y0, double x1, double y1, bool ctrl)
 {
+    MakePage();
     std::vector<int>& selected = scene_.selected;
     if (!ctrl)
         selected.clear();
@@ -457,6 +473,7 @@ void MapPage::SelectionChanged()
 
 std::vector<std::int32_t> MapPage::SelectedNumbers() const
 {
+    MakePage();
     std::vector<std::int32_t> numbers;
     for (int index : scene_.selected)
         numbers.push_back(scene_.stations[static_cast<std::size_t>(index)].stno);
@@ -465,6 +482,7 @@ std::vector<std::int32_t> MapPage::SelectedNumbers() const
 
 void MapPage::AddSelected()
 {
+    MakePage();
     const std::vector<std::int32_t> numbers = SelectedNumbers();
     if (!numbers.empty() && hooks_.add)
         hooks_.add(numbers);
@@ -472,6 +490,7 @@ void MapPage::AddSelected()
 
 std::string MapPage::HoverText(double x, double y) const
 {
+    MakePage();
     const int index = StationAt(scene_.stations, viewport_, x, y, kPickRadius);
     if (index < 0)
         return std::string();
@@ -496,6 +515,7 @@ std::string MapPage::HoverText(double x, double y) const
 
 bool MapPage::ExportTo(const std::string& path, std::string& error) const
 {
+    MakePage();
     const std::string::size_type dot = path.find_last_of("./");
     std::string extension = dot != std::string::npos && path[dot] == '.' ? path.substr(dot + 1) : std::string();
     std::transform(extension.begin(), extension.end(), extension.begin(),

@@ -4,6 +4,7 @@
 // named on hover, picked by click, Ctrl-click or a dragged box, coloured by a choice.
 
 #include "MapDrawing.h"
+#include "OnDemand.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,7 @@ class wxButton;
 class wxChoice;
 class wxStaticText;
 
-class MapPage : public wxPanel
+class MapPage : public wxPanel, public PageOnDemand
 {
 public:
     /// What the page asks of the window around it; it holds no pointer to other panels.
@@ -59,14 +60,29 @@ public:
     /// Asks for a file and exports the map; tells the user when that failed.
     void AskAndExport(wxWindow* parent);
 
-    const MapScene& Scene() const { return scene_; }
-    MapViewport& Viewport() { return viewport_; }
+    const MapScene& Scene() const
+    {
+        MakePage();
+        return scene_;
+    }
+    MapViewport& Viewport()
+    {
+        MakePage();
+        return viewport_;
+    }
     wxWindow* Canvas() const;
-    wxStaticText* Note() const { return note_; }
+    wxStaticText* Note() const
+    {
+        MakePage();
+        return note_;
+    }
 
 private:
     class MapCanvas;
 
+    /// The controls, and the stations of the open database: made when the page is first
+    /// shown or reached.
+    void MakeControls() override;
     void ApplyChosenColouring();
     /// Puts the base map into the scene the first time it is drawn or written: reading and
     /// projecting it is left out of the program's start.

@@ -18,6 +18,7 @@
 #include <wx/msgdlg.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
+#include <wx/bookctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -85,6 +86,34 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
 
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnRemoveClick, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddAverageClick, this, ID_BUTTON2);
+    Bind(wxEVT_SPINCTRL, &wxPanelProcessing::OnYearsChange, this, ID_SPINCTRL1);
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddSummaryClick, this, ID_BUTTON3);
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddRunningMeanClick, this, ID_BUTTON4);
+    Bind(wxEVT_CHOICE, &wxPanelProcessing::OnNormalChoice, this, ID_CHOICE2);
+    Bind(wxEVT_CHOICE, &wxPanelProcessing::OnIndexChoice, this, ID_CHOICE3);
+    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddIndexClick, this, ID_BUTTON5);
+    // Names with a trend's figures run long: the whole names of the chosen entries show on hover.
+    Bind(
+        wxEVT_LISTBOX,
+        [this](wxCommandEvent&)
+        {
+            wxArrayInt selected;
+            sourceList->GetSelections(selected);
+            wxString names;
+            for (int index : selected)
+                names += (names.empty() ? "" : "\n") + sourceList->GetString(index);
+            sourceList->SetToolTip(names);
+        },
+        ID_LISTBOX1);
+    Bind(wxEVT_PAINT, &wxPanelProcessing::OnSourcesChanged, this);
+
+    DataSources::Get().AddListener(this);
+}
+
+void wxPanelProcessing::MakeControls()
+{
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
 
     auto* helpRow = new wxBoxSizer(wxHORIZONTAL);
@@ -212,35 +241,17 @@ wxPanelProcessing::wxPanelProcessing(wxWindow* parent, wxWindowID id, const wxPo
     panelSizer->Add(fillerPanel, 1, wxALL | wxEXPAND, 5);
 
     SetSizer(panelSizer);
-    panelSizer->Fit(this);
-    panelSizer->SetSizeHints(this);
-
-    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnRemoveClick, this, ID_BUTTON1);
-    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddAverageClick, this, ID_BUTTON2);
-    Bind(wxEVT_SPINCTRL, &wxPanelProcessing::OnYearsChange, this, ID_SPINCTRL1);
-    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddSummaryClick, this, ID_BUTTON3);
-    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddRunningMeanClick, this, ID_BUTTON4);
-    Bind(wxEVT_CHOICE, &wxPanelProcessing::OnNormalChoice, this, ID_CHOICE2);
-    Bind(wxEVT_CHOICE, &wxPanelProcessing::OnIndexChoice, this, ID_CHOICE3);
-    Bind(wxEVT_BUTTON, &wxPanelProcessing::OnAddIndexClick, this, ID_BUTTON5);
+    // At least the room of every control; a page of a notebook keeps the size the notebook gives it.
+    SetMinClientSize(panelSizer->ComputeFittingClientSize(this));
+    // (before the window is shown, its first size lays the page out).
+    if (dynamic_cast<wxBookCtrlBase*>(GetParent()) == nullptr)
+        panelSizer->Fit(this);
+    else if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
     wxCommandEvent fit;
     OnIndexChoice(fit);
-    // Names with a trend's figures run long: the whole names of the chosen entries show on hover.
-    Bind(
-        wxEVT_LISTBOX,
-        [this](wxCommandEvent&)
-        {
-            wxArrayInt selected;
-            sourceList->GetSelections(selected);
-            wxString names;
-            for (int index : selected)
-                names += (names.empty() ? "" : "\n") + sourceList->GetString(index);
-            sourceList->SetToolTip(names);
-        },
-        ID_LISTBOX1);
-    Bind(wxEVT_PAINT, &wxPanelProcessing::OnSourcesChanged, this);
+    ShowEntries();
 
-    DataSources::Get().AddListener(this);
 }
 
 wxPanelProcessing::~wxPanelProcessing()
@@ -250,6 +261,7 @@ wxPanelProcessing::~wxPanelProcessing()
 
 int wxPanelProcessing::IndexOfKey(const std::string& key) const
 {
+    MakePage();
     const auto found = std::find(keys_.begin(), keys_.end(), key);
     return found == keys_.end() ? wxNOT_FOUND : static_cast<int>(found - keys_.begin());
 }
@@ -279,6 +291,14 @@ int wxPanelProcessing::NormalFrom() const
 
 void wxPanelProcessing::OnSourcesChanged(wxPaintEvent& event)
 {
+    // A page never made lists the entries when it is made.
+    if (PageMade())
+        ShowEntries();
+    event.Skip();
+}
+
+void wxPanelProcessing::ShowEntries()
+{
     std::vector<std::string> keys;
     wxArrayString texts;
     for (const auto& [text, key] : ListedEntries())
@@ -298,7 +318,6 @@ void wxPanelProcessing::OnSourcesChanged(wxPaintEvent& event)
             if (const int index = IndexOfKey(key); index != wxNOT_FOUND)
                 sourceList->SetSelection(index);
     }
-    event.Skip();
 }
 
 void wxPanelProcessing::OnRemoveClick(wxCommandEvent&)

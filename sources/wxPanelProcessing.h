@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OnDemand.h"
+
 #include <string>
 #include <vector>
 #include <wx/panel.h>
@@ -15,8 +17,8 @@ class wxTextCtrl;
 
 /// Lists the registry's entries by readable name, removes them and adds running averages and
 /// climate summaries to every selected entry. It learns of changes only through the
-/// registry's notifications.
-class wxPanelProcessing : public wxPanel
+/// registry's notifications. Its controls are made when it is first shown or reached.
+class wxPanelProcessing : public wxPanel, public PageOnDemand
 {
 public:
     /// Only `parent` and `id` are used; the panel always has the default position and size.
@@ -26,7 +28,11 @@ public:
     ~wxPanelProcessing() override;
 
     /// The registry key of list item `index`.
-    const std::string& KeyAt(unsigned index) const { return keys_.at(index); }
+    const std::string& KeyAt(unsigned index) const
+    {
+        MakePage();
+        return keys_.at(index);
+    }
     /// The list position of the entry `key`, or wxNOT_FOUND.
     int IndexOfKey(const std::string& key) const;
 
@@ -43,24 +49,24 @@ public:
         TREND,
     };
 
-    wxStaticText* helpText;
-    wxListBox* sourceList;
-    wxButton* removeButton;
-    wxButton* addButton;
-    wxTextCtrl* daysText;
-    wxSpinCtrl* yearsSpin;
-    wxChoice* summaryChoice;
-    wxChoice* normalChoice;   ///< 1991-2020, 1961-1990, or 30 years from normalFromSpin
-    wxSpinCtrl* normalFromSpin;
-    wxButton* summaryButton;
-    wxSpinCtrl* countSpin;
-    wxButton* runningMeanButton;
-    wxPanel* fillerPanel;
-    wxChoice* indexChoice;  ///< the sixteen temperature indices, in ClimateIndex order
-    wxChoice* periodChoice; ///< annual or monthly values, where the index has both
-    wxSpinCtrl* baseFromSpin; ///< base period of the percentile indices
-    wxSpinCtrl* baseToSpin;
-    wxButton* indexButton;
+    OnDemand<wxStaticText> helpText{page_};
+    OnDemand<wxListBox> sourceList{page_};
+    OnDemand<wxButton> removeButton{page_};
+    OnDemand<wxButton> addButton{page_};
+    OnDemand<wxTextCtrl> daysText{page_};
+    OnDemand<wxSpinCtrl> yearsSpin{page_};
+    OnDemand<wxChoice> summaryChoice{page_};
+    OnDemand<wxChoice> normalChoice{page_};   ///< 1991-2020, 1961-1990, or 30 years from normalFromSpin
+    OnDemand<wxSpinCtrl> normalFromSpin{page_};
+    OnDemand<wxButton> summaryButton{page_};
+    OnDemand<wxSpinCtrl> countSpin{page_};
+    OnDemand<wxButton> runningMeanButton{page_};
+    OnDemand<wxPanel> fillerPanel{page_};
+    OnDemand<wxChoice> indexChoice{page_};  ///< the sixteen temperature indices, in ClimateIndex order
+    OnDemand<wxChoice> periodChoice{page_}; ///< annual or monthly values, where the index has both
+    OnDemand<wxSpinCtrl> baseFromSpin{page_}; ///< base period of the percentile indices
+    OnDemand<wxSpinCtrl> baseToSpin{page_};
+    OnDemand<wxButton> indexButton{page_};
 
     static const wxWindowID ID_STATICTEXT1;
     static const wxWindowID ID_LISTBOX1;
@@ -79,6 +85,9 @@ public:
     static const wxWindowID ID_BUTTON5;
 
 private:
+    void MakeControls() override;
+    /// Fills the list with the registry's entries when they changed; keeps what is selected.
+    void ShowEntries();
     /// The keys of the selected items.
     std::vector<std::string> SelectedKeys() const;
     /// First year of the chosen normal period.

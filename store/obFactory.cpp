@@ -184,20 +184,20 @@ sqlDatabase* obFactory::open(const std::string& file_name)
     return accept();
 }
 
-sqlDatabase* obFactory::open(std::unique_ptr<sqlDatabase> connection)
+sqlDatabase* obFactory::open(std::unique_ptr<sqlDatabase> connection, bool fits)
 {
     close();
     open_error_.clear();
     foreign_ = false;
     database_ = std::move(connection);
-    return database_ ? accept() : nullptr;
+    return database_ ? accept(fits) : nullptr;
 }
 
-sqlDatabase* obFactory::accept()
+sqlDatabase* obFactory::accept(bool fits)
 {
     // Writes into a table of the same name but other columns would all be refused, and an
     // import would store nothing without a word.
-    const std::string mismatch = FirstMisfit(*database_);
+    const std::string mismatch = fits ? std::string() : FirstMisfit(*database_);
     if (!mismatch.empty())
     {
         database_.reset();

@@ -22,8 +22,10 @@ public:
     /// open, when the file cannot be opened or is a database of another kind (open_error()).
     sqlDatabase* open(const std::string& file_name);
     /// As open, taking over `connection`, one made already to the file that is to be opened
-    /// (a file of a thousand tables is read once, not once per connection).
-    sqlDatabase* open(std::unique_ptr<sqlDatabase> connection);
+    /// (a file of a thousand tables is read once, not once per connection). With `fits`, the
+    /// caller has just found nothing amiss through misfit() on this connection, which is not
+    /// looked over a second time.
+    sqlDatabase* open(std::unique_ptr<sqlDatabase> connection, bool fits = false);
     void close();
     /// The open database; null means that none is open.
     sqlDatabase* database() const { return database_.get(); }
@@ -45,7 +47,7 @@ public:
 private:
     obFactory() = default;
     /// The rest of an open once `database_` is connected: refuses a database of another kind.
-    sqlDatabase* accept();
+    sqlDatabase* accept(bool fits = false);
 
     std::unique_ptr<sqlDatabase> database_;
     std::string open_error_;

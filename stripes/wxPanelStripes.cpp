@@ -13,6 +13,12 @@
 wxPanelStripes::wxPanelStripes(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL_STRIPES")
 {
+    Bind(wxEVT_PAINT, &wxPanelStripes::OnPaint, this);
+    DataSources::Get().AddListener(this);
+}
+
+void wxPanelStripes::MakeControls()
+{
     auto* options = new wxBoxSizer(wxHORIZONTAL);
     options->Add(new wxStaticText(this, wxID_ANY, _("Normal")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     normal_ = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1700,
@@ -34,12 +40,14 @@ wxPanelStripes::wxPanelStripes(wxWindow* parent, wxWindowID id)
     sizer->Add(readout_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     sizer->Add(picture_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizer(sizer);
+    // Made when first chosen: laid out in the room the notebook gives the page (before the
+    // window is shown, its first size does that).
+    if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
 
     normal_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { Rebuild(); });
     plain_->Bind(wxEVT_CHECKBOX, &wxPanelStripes::OnOption, this);
     picture_->SetPointer([this](const wxPoint& point) { PointAt(point); });
-    Bind(wxEVT_PAINT, &wxPanelStripes::OnPaint, this);
-    DataSources::Get().AddListener(this);
     Rebuild();
 }
 
@@ -50,23 +58,29 @@ wxPanelStripes::~wxPanelStripes()
 
 bool wxPanelStripes::Plain() const
 {
+    MakePage();
     return plain_->GetValue();
 }
 
 void wxPanelStripes::SetPlain(bool plain)
 {
+    MakePage();
     plain_->SetValue(plain);
     Rebuild();
 }
 
 void wxPanelStripes::SetNormalFirst(int year)
 {
+    MakePage();
     normal_->SetValue(year);
     Rebuild();
 }
 
 void wxPanelStripes::Rebuild()
 {
+    // A page made now reads afresh as it is made.
+    if (!PageMade())
+        return MakePage();
     normalLast_->SetLabel(wxString::Format("- %d", normal_->GetValue() + 29));
     model_ = MakeStripes(PlainEntries(DataSources::Get()), normal_->GetValue());
     const bool plain = Plain();
@@ -75,11 +89,13 @@ void wxPanelStripes::Rebuild()
 
 wxString wxPanelStripes::Readout() const
 {
+    MakePage();
     return readout_->GetLabel();
 }
 
 void wxPanelStripes::PointAt(const wxPoint& point)
 {
+    MakePage();
     picture_->Measure(
         [&](ChartDC& dc, const wxRect2DDouble& area)
         {
@@ -100,7 +116,7 @@ void wxPanelStripes::OnPaint(wxPaintEvent& event)
 {
     // The registry's notice of a change comes as a paint event with identifier 0; the
     // window's own paints leave the model as it is.
-    if (event.GetId() == 0)
+    if (event.GetId() == 0 && PageMade())
         Rebuild();
     event.Skip();
 }

@@ -5,6 +5,8 @@
 
 #include "StripesModel.h"
 
+#include "OnDemand.h"
+
 #include <wx/panel.h>
 
 class wxCheckBox;
@@ -12,7 +14,7 @@ class wxPicturePanel;
 class wxSpinCtrl;
 class wxStaticText;
 
-class wxPanelStripes : public wxPanel
+class wxPanelStripes : public wxPanel, public PageOnDemand
 {
 public:
     wxPanelStripes(wxWindow* parent, wxWindowID id);
@@ -20,17 +22,26 @@ public:
 
     /// Makes the stripes anew from the registry and the options.
     void Rebuild();
-    const StripesModel& Model() const { return model_; }
+    const StripesModel& Model() const
+    {
+        MakePage();
+        return model_;
+    }
     bool Plain() const;
     void SetPlain(bool plain);
     void SetNormalFirst(int year);
-    wxPicturePanel* Picture() const { return picture_; }
+    wxPicturePanel* Picture() const
+    {
+        MakePage();
+        return picture_;
+    }
     /// The readout's text: the year under the mouse and its anomaly.
     wxString Readout() const;
     /// Shows in the readout what lies under `point` of the picture.
     void PointAt(const wxPoint& point);
 
 private:
+    void MakeControls() override;
     void OnPaint(wxPaintEvent& event);
     void OnOption(wxCommandEvent& event);
 

@@ -40,6 +40,12 @@ std::vector<int> ParseYears(const std::string& text)
 wxPanelYears::wxPanelYears(wxWindow* parent, wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL_YEARS")
 {
+    Bind(wxEVT_PAINT, &wxPanelYears::OnPaint, this);
+    DataSources::Get().AddListener(this);
+}
+
+void wxPanelYears::MakeControls()
+{
     auto* options = new wxBoxSizer(wxHORIZONTAL);
     entry_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(220, -1), 0, nullptr, 0, wxDefaultValidator,
                           "ID_CHOICE_YEARS_ENTRY");
@@ -75,6 +81,10 @@ wxPanelYears::wxPanelYears(wxWindow* parent, wxWindowID id)
     sizer->Add(readout_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     sizer->Add(picture_, 1, wxEXPAND | wxALL, 5);
     SetSizer(sizer);
+    // Made when first chosen: laid out in the room the notebook gives the page (before the
+    // window is shown, its first size does that).
+    if (wxGetTopLevelParent(this)->IsShown())
+        Layout();
 
     auto rebuild = [this](wxEvent&) { Rebuild(); };
     entry_->Bind(wxEVT_CHOICE, rebuild);
@@ -83,8 +93,6 @@ wxPanelYears::wxPanelYears(wxWindow* parent, wxWindowID id)
     band_->Bind(wxEVT_CHOICE, rebuild);
     records_->Bind(wxEVT_CHECKBOX, rebuild);
     picture_->SetPointer([this](const wxPoint& point) { PointAt(point); });
-    Bind(wxEVT_PAINT, &wxPanelYears::OnPaint, this);
-    DataSources::Get().AddListener(this);
     Rebuild();
 }
 
@@ -95,18 +103,23 @@ wxPanelYears::~wxPanelYears()
 
 void wxPanelYears::SetYears(const wxString& years)
 {
+    MakePage();
     years_->ChangeValue(years);
     Rebuild();
 }
 
 void wxPanelYears::SetNormalFirst(int year)
 {
+    MakePage();
     normal_->SetValue(year);
     Rebuild();
 }
 
 void wxPanelYears::Rebuild()
 {
+    // A page made now reads afresh as it is made.
+    if (!PageMade())
+        return MakePage();
     const std::vector<ViewEntry> entries = PlainEntries(DataSources::Get());
     std::vector<std::string> keys;
     for (const ViewEntry& entry : entries)
@@ -141,11 +154,13 @@ void wxPanelYears::Rebuild()
 
 wxString wxPanelYears::Readout() const
 {
+    MakePage();
     return readout_->GetLabel();
 }
 
 void wxPanelYears::PointAt(const wxPoint& point)
 {
+    MakePage();
     picture_->Measure(
         [&](ChartDC& dc, const wxRect2DDouble& area)
         {
@@ -158,7 +173,7 @@ void wxPanelYears::OnPaint(wxPaintEvent& event)
 {
     // The registry's notice of a change comes as a paint event with identifier 0; the
     // window's own paints leave the model as it is.
-    if (event.GetId() == 0)
+    if (event.GetId() == 0 && PageMade())
         Rebuild();
     event.Skip();
 }

@@ -6,6 +6,8 @@
 #include "YearsDrawing.h"
 #include "YearsModel.h"
 
+#include "OnDemand.h"
+
 #include <wx/panel.h>
 
 class wxCheckBox;
@@ -15,7 +17,7 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
-class wxPanelYears : public wxPanel
+class wxPanelYears : public wxPanel, public PageOnDemand
 {
 public:
     wxPanelYears(wxWindow* parent, wxWindowID id);
@@ -23,16 +25,29 @@ public:
 
     /// Makes the view anew from the registry and the options.
     void Rebuild();
-    const YearsModel& Model() const { return model_; }
-    const YearsLook& Look() const { return look_; }
+    const YearsModel& Model() const
+    {
+        MakePage();
+        return model_;
+    }
+    const YearsLook& Look() const
+    {
+        MakePage();
+        return look_;
+    }
     /// Years to highlight, as typed: numbers separated by commas or spaces.
     void SetYears(const wxString& years);
     void SetNormalFirst(int year);
-    wxPicturePanel* Picture() const { return picture_; }
+    wxPicturePanel* Picture() const
+    {
+        MakePage();
+        return picture_;
+    }
     wxString Readout() const;
     void PointAt(const wxPoint& point);
 
 private:
+    void MakeControls() override;
     void OnPaint(wxPaintEvent& event);
 
     wxChoice* entry_ = nullptr;

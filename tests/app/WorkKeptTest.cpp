@@ -8,8 +8,11 @@
 
 #include "ChartExport.h"
 #include "FileDrop.h"
+#include "MapPage.h"
 #include "ViewExport.h"
 #include "StripesModel.h"
+#include "StripesSources.h"
+#include "ViewEntries.h"
 #include "YearsModel.h"
 #include "wxPanelStripes.h"
 #include "wxPanelYears.h"
@@ -18,6 +21,7 @@
 #include "sqlDatabase.h"
 #include "wxChartPanelGraph.h"
 #include "wxPanelGraph.h"
+#include "wxPanelProcessing.h"
 #include "wxPanelSelect.h"
 
 #include <cairo.h>
@@ -31,6 +35,7 @@
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
@@ -82,6 +87,17 @@ protected:
     }
 
     wxChartPanelGraph& View() const { return *frame->GetGraphPanel()->chartView; }
+
+    /// The program closed and started again on `database`, with the same configuration.
+    void StartAgainWith(const std::string& database)
+    {
+        frame->Close();
+        test::PumpEvents();
+        DataSources::Get().Clear();
+        obFactory::instance().close();
+        frame = OpenFrame();
+        frame->OpenDatabase(database);
+    }
 
     test::ScopedTimeZone zone{"UTC0"};
 };
@@ -492,12 +508,7 @@ TEST_F(WorkKeptTest, WorkspaceComesBackWithItsDatabaseWithoutWhatVanished)
     EXPECT_FALSE(frame->CanUndo()) << "an opened database starts a new history";
 
     // Closing the program and starting it again keeps it too.
-    frame->Close();
-    test::PumpEvents();
-    DataSources::Get().Clear();
-    obFactory::instance().close();
-    frame = OpenFrame();
-    frame->OpenDatabase(first);
+    StartAgainWith(first);
     test::PumpEvents();
     EXPECT_EQ(RegistryKeys(), keys);
 
@@ -512,6 +523,74 @@ TEST_F(WorkKeptTest, WorkspaceComesBackWithItsDatabaseWithoutWhatVanished)
                                                         Key(kMonthlyTemperature, "TAN", kOslo)}));
     EXPECT_NE(frame->GetStatusBar()->GetStatusText().utf8_string().find("OSLO - BLINDERN"), std::string::npos)
         << frame->GetStatusBar()->GetStatusText();
+}
+
+// The start makes only what the window shows; each other page is made when first opened and
+// shows then what it would have shown at start: the entries of the workspace brought back.
+TEST_F(WorkKeptTest, PagesNotShownAtStartAreMadeWhenOpenedWithTheWorkspace)
+{
+    const std::string database = Database("later.clo");
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo, kToten});
+    test::PumpEvents();
+    StartAgainWith(database);
+    frame->Show();
+    test::PumpEvents();
+    ASSERT_EQ(RegistryKeys().size(), 2u);
+
+    wxPanelGraph* chart = frame->GetGraphPanel();
+    EXPECT_TRUE(chart->optionsPanel->GetChildren().empty()) << "the folded options were made at start";
+    EXPECT_EQ(chart->FindWindow("ID_LISTCTRL1"), nullptr) << "the folded statistics were made at start";
+    wxPanelProcessing* sources = frame->GetProcessingPanel();
+    MapPage* map = frame->GetMapPage();
+    wxPanelStripes* stripes = frame->GetStripesPanel();
+    wxPanelYears* years = frame->GetYearsPanel();
+    for (const PageOnDemand* page : std::initializer_list<const PageOnDemand*>{sources, map, stripes, years})
+        EXPECT_FALSE(page->PageMade());
+
+    // Opened as the user opens them, by their tabs.
+    auto* notebook = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("ID_NOTEBOOK1", frame));
+    ASSERT_NE(notebook, nullptr);
+    auto open = [&](wxWindow* page)
+    {
+        notebook->SetSelection(static_cast<size_t>(notebook->FindPage(page)));
+        test::PumpEvents();
+        EXPECT_TRUE(dynamic_cast<PageOnDemand*>(page)->PageMade()) << page->GetName();
+        // Laid out in the page's room: the first control is inside it.
+        ASSERT_FALSE(page->GetChildren().empty()) << page->GetName();
+        EXPECT_TRUE(page->GetClientRect().Contains(page->GetChildren().front()->GetRect())) << page->GetName();
+    };
+    open(sources);
+    EXPECT_EQ(sources->sourceList->GetCount(), 2u);
+    EXPECT_FALSE(sources->FindWindow("ID_LISTBOX1")->GetToolTipText().empty());
+    open(map);
+    EXPECT_EQ(map->Scene().stations.size(), 2u);
+    open(years);
+    EXPECT_FALSE(years->Model().Empty());
+    open(stripes);
+    EXPECT_EQ(StripesTable(stripes->Model()), StripesTable(MakeStripes(PlainEntries(DataSources::Get()), kStripeDefaultNormal)));
+
+    // The chart's options, unfolded, show the chart's settings and say what they do.
+    View().chartSettings.xLabelCount = 7;
+    chart->LoadOptions();
+    chart->ShowOptions(true);
+    EXPECT_EQ(chart->xLabelsSpin->GetValue(), 7);
+    EXPECT_FALSE(chart->xLabelsSpin->GetToolTipText().empty());
+    chart->ShowStatistics(true);
+    EXPECT_EQ(chart->statisticsList->GetItemCount(), 2);
+}
+
+// A page never opened is made when code reaches it: the map of a window that never showed it
+// exports its stations.
+TEST_F(WorkKeptTest, TheMapOfAPageNeverShownExports)
+{
+    Database("map.clo");
+    ASSERT_FALSE(frame->GetMapPage()->PageMade());
+    const std::string svg = dir.file("map.svg");
+    std::string error;
+    frame->GetMapPage()->Viewport().ShowAll(800, 600);
+    ASSERT_TRUE(frame->GetMapPage()->ExportTo(svg, error)) << error;
+    EXPECT_EQ(frame->GetMapPage()->Scene().stations.size(), 2u);
+    EXPECT_GT(test::ReadFile(svg).size(), 10000u) << "a map without its base map or stations";
 }
 
 /// The New Database file dialog, checked for the name it suggests and cancelled (GTK's dialog
@@ -640,6 +719,8 @@ TEST_F(WorkKeptTest, CopyKeysCopyTheTableOrTheTextFieldThatHasTheKeyboard)
     EXPECT_EQ(ClipboardText().rfind("OSLO - BLINDERN: DAILY_TEMPERATURE--TAM-JD\t", 0), 0u);
 
     // Ctrl+C while a text field has the keyboard copies its selected text, not the chart.
+    // The page's controls are made when it is first shown or reached.
+    frame->GetProcessingPanel()->MakePage();
     auto* days = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("ID_TEXTCTRL1", frame));
     ASSERT_NE(days, nullptr);
     days->GetParent()->Show();
@@ -672,6 +753,12 @@ void ControlsWithoutTooltip(wxWindow* window, std::vector<std::string>& missing)
 
 TEST_F(WorkKeptTest, EveryOptionControlSaysWhatItDoes)
 {
+    // The pages and the chart's folded strips are made when first shown: all of them, first.
+    frame->GetGraphPanel()->ShowOptions(true);
+    frame->GetGraphPanel()->ShowStatistics(true);
+    for (PageOnDemand* page : std::initializer_list<PageOnDemand*>{
+             frame->GetProcessingPanel(), frame->GetMapPage(), frame->GetStripesPanel(), frame->GetYearsPanel()})
+        page->MakePage();
     std::vector<std::string> missing;
     ControlsWithoutTooltip(frame, missing);
     EXPECT_EQ(missing, std::vector<std::string>());
