@@ -3,6 +3,7 @@
 #include "LocalDays.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -144,6 +145,120 @@ void SortFew(double* values, int count)
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0 && values[j] < values[j - 1]; --j)
             std::swap(values[j], values[j - 1]);
+}
+
+/// The days with a value in the order of their values, equal values in the order of the days,
+/// and each day's place in that order (-1 for a day without value).
+struct ValueOrder
+{
+    std::vector<double> values;
+    std::vector<int> days;
+    std::vector<int> placeOfDay;
+};
+
+ValueOrder OrderValues(const std::vector<double>& days)
+{
+    ValueOrder order;
+    std::vector<int> valued;
+    valued.reserve(days.size());
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    for (int day = 0; day < static_cast<int>(days.size()); ++day)
+        if (!std::isnan(days[day]))
+        {
+            valued.push_back(day);
+            lowest = std::min(lowest, days[day]);
+            highest = std::max(highest, days[day]);
+        }
+    const int count = static_cast<int>(valued.size());
+    // Spread over buckets by value, then sorted within them: a larger value never goes to an
+    // earlier bucket, as each step of the bucket's reckoning keeps the order.
+    const int buckets = count + 1;
+    const bool spread = highest > lowest && std::isfinite(highest - lowest);
+    const double scale = spread ? buckets / (highest - lowest) : 0.0;
+    auto bucketOf = [&](double v) { return spread ? std::min(buckets - 1, static_cast<int>((v - lowest) * scale)) : 0; };
+    std::vector<int> starts(buckets + 1, 0);
+    for (const int day : valued)
+        ++starts[bucketOf(days[day]) + 1];
+    for (int b = 0; b < buckets; ++b)
+        starts[b + 1] += starts[b];
+    std::vector<int> next(starts.begin(), starts.end() - 1);
+    std::vector<double>& values = order.values;
+    std::vector<int>& valueDays = order.days;
+    values.resize(count);
+    valueDays.resize(count);
+    for (const int day : valued)
+    {
+        const int at = next[bucketOf(days[day])]++;
+        values[at] = days[day];
+        valueDays[at] = day;
+    }
+    // Buckets of many values sorted each at once (equal values stay in the order of their
+    // days); then each value moves back past the larger ones before it, which are all in its
+    // own bucket.
+    std::vector<std::pair<double, int>> many;
+    for (int b = 0; b < buckets; ++b)
+    {
+        if (starts[b + 1] - starts[b] <= 16)
+            continue;
+        many.clear();
+        for (int k = starts[b]; k < starts[b + 1]; ++k)
+            many.emplace_back(values[k], valueDays[k]);
+        std::stable_sort(many.begin(), many.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (int k = starts[b]; k < starts[b + 1]; ++k)
+        {
+            values[k] = many[k - starts[b]].first;
+            valueDays[k] = many[k - starts[b]].second;
+        }
+    }
+    for (int k = 1; k < count; ++k)
+    {
+        const double v = values[k];
+        if (!(v < values[k - 1]))
+            continue;
+        const int day = valueDays[k];
+        int j = k;
+        do
+        {
+            values[j] = values[j - 1];
+            valueDays[j] = valueDays[j - 1];
+            --j;
+        } while (j > 0 && v < values[j - 1]);
+        values[j] = v;
+        valueDays[j] = day;
+    }
+    order.placeOfDay.assign(days.size(), -1);
+    for (int place = 0; place < count; ++place)
+        order.placeOfDay[valueDays[place]] = place;
+    return order;
+}
+
+/// The `n` values whose places are set in `present`, in order, into `values` and their days
+/// into `days`: the first `lowEnd` and those from `highStart` on (the rest left as they are).
+void ReadInOrder(const std::vector<std::uint64_t>& present, const ValueOrder& order, int n, int lowEnd,
+                 int highStart, std::vector<double>& values, std::vector<int>& days)
+{
+    values.resize(n);
+    days.resize(n);
+    const int words = static_cast<int>(present.size());
+    int k = 0;
+    for (int w = 0; w < words && k < lowEnd; ++w)
+        for (std::uint64_t bits = present[w]; bits != 0 && k < lowEnd; bits &= bits - 1, ++k)
+        {
+            const int place = w * 64 + __builtin_ctzll(bits);
+            values[k] = order.values[place];
+            days[k] = order.days[place];
+        }
+    k = n - 1;
+    for (int w = words - 1; w >= 0 && k >= std::max(lowEnd, highStart); --w)
+        for (std::uint64_t bits = present[w]; bits != 0 && k >= std::max(lowEnd, highStart); --k)
+        {
+            const int bit = 63 - __builtin_clzll(bits);
+            bits &= ~(std::uint64_t{1} << bit);
+            const int place = w * 64 + bit;
+            values[k] = order.values[place];
+            days[k] = order.days[place];
+        }
 }
 
 /// The threshold's rank for each size a replicate's sample can have on one calendar day, from
@@ -733,17 +848,23 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     for (int i = 0; i < years; ++i)
         leap[i] = IsLeap(firstYear + i);
 
-    // The values of all windows of the calendar day, sorted, with the day each came from. From
-    // one calendar day to the next a window loses its first days and gains days at its end: the
-    // sorted values are carried over less those lost, merged with those gained.
+    // The values of all windows of the calendar day in order, with the day each came from.
+    // Every value of the base has its place in one order of them all; a calendar day's windows
+    // are a set of places, kept as bits, from which the lowest and highest values the day needs
+    // are read in order. From one calendar day to the next a window loses its first days and
+    // gains days at its end: a bit each.
+    const ValueOrder order = OrderValues(days);
+    std::vector<std::uint64_t> present((order.values.size() + 63) / 64, 0);
+    auto mark = [&](int day, bool in)
+    {
+        const int place = order.placeOfDay[day];
+        if (place < 0)
+            return;
+        const std::uint64_t bit = std::uint64_t{1} << (place & 63);
+        present[place >> 6] = in ? present[place >> 6] | bit : present[place >> 6] & ~bit;
+    };
     std::vector<double> all;
     std::vector<int> allDays;
-    std::vector<double> kept;
-    std::vector<int> keptDays;
-    std::vector<double> gainedValues;
-    std::vector<int> gainedDays;
-    std::vector<std::pair<double, int>> gained;
-    std::vector<int> leaving(baseDays, -1); // the calendar day a day's value leaves its window at
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
     std::vector<Window> windows(years); // each base year's
@@ -773,75 +894,21 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     Settled settledBy[8];
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
-        gainedValues.clear();
-        gainedDays.clear();
         for (int i = 0; i < years; ++i)
         {
             int first = 0;
             int last = 0;
             WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
             for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                leaving[day] = calendarDay;
+                mark(day, false);
             for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                if (!std::isnan(days[day]))
-                {
-                    gainedValues.push_back(days[day]);
-                    gainedDays.push_back(day);
-                }
+                mark(day, true);
             spanFirst[i] = first;
             spanLast[i] = last;
         }
-        // Sorted by counting, without branches: each value's place is the number of values
-        // before it (equal values in the order they came).
-        const int added = static_cast<int>(gainedValues.size());
-        gained.resize(added);
-        for (int a = 0; a < added; ++a)
-        {
-            const double v = gainedValues[a];
-            int placed = 0;
-            for (int b = 0; b < added; ++b)
-                placed += gainedValues[b] < v || (gainedValues[b] == v && b < a) ? 1 : 0;
-            gained[placed] = {v, gainedDays[a]};
-        }
-        // Without branches on the values, which follow no pattern.
-        const std::size_t carried = all.size();
-        kept.resize(carried);
-        keptDays.resize(carried);
-        std::size_t keptCount = 0;
-        for (std::size_t k = 0; k < carried; ++k)
-        {
-            kept[keptCount] = all[k];
-            keptDays[keptCount] = allDays[k];
-            keptCount += leaving[allDays[k]] != calendarDay ? 1 : 0;
-        }
-        const std::size_t merged = keptCount + gained.size();
-        all.resize(merged);
-        allDays.resize(merged);
-        std::size_t k = 0;
-        std::size_t g = 0;
-        std::size_t out = 0;
-        while (k < keptCount && g < gained.size())
-        {
-            const bool takeGained = gained[g].first < kept[k];
-            all[out] = takeGained ? gained[g].first : kept[k];
-            allDays[out] = takeGained ? gained[g].second : keptDays[k];
-            ++out;
-            g += takeGained ? 1 : 0;
-            k += takeGained ? 0 : 1;
-        }
-        for (; k < keptCount; ++k, ++out)
-        {
-            all[out] = kept[k];
-            allDays[out] = keptDays[k];
-        }
-        for (; g < gained.size(); ++g, ++out)
-        {
-            all[out] = gained[g].first;
-            allDays[out] = gained[g].second;
-        }
-
         int most = 0;
         int fewest = std::numeric_limits<int>::max();
+        int n = 0;
         for (int i = 0; i < years; ++i)
         {
             Window& window = windows[i];
@@ -849,8 +916,24 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             window = Window{days.data() + spanFirst[i], days.data() + end, valuesBefore[end] - valuesBefore[spanFirst[i]]};
             most = std::max(most, window.size);
             fewest = std::min(fewest, window.size);
+            n += window.size;
         }
-        const int n = static_cast<int>(all.size());
+        // The values of `all` that are read below: where every replicate has a threshold and
+        // the sample is large, only those around the thresholds' ranks (see ResampledShare,
+        // which counts on the shorter side of x), otherwise all of them.
+        int lowEnd = n;
+        int highStart = n;
+        if (years >= 2 && EnoughForThreshold(n - most + fewest, years))
+        {
+            const int lowRank = RankOf(n + most, 0.1).below;
+            const int highRank = RankOf(n, 0.9).below;
+            if (2 * (lowRank + most) <= n && 2 * (highRank - most) > n && lowRank + 2 * most + 2 < highRank - 2 * most - 2)
+            {
+                lowEnd = lowRank + 2 * most + 2;
+                highStart = highRank - 2 * most - 2;
+            }
+        }
+        ReadInOrder(present, order, n, lowEnd, highStart, all, allDays);
         const bool enough = n > 0 && EnoughForThreshold(n, years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
