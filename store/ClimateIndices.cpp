@@ -151,8 +151,12 @@ void SortFew(double* values, int count)
 /// and each day's place in that order (-1 for a day without value).
 struct ValueOrder
 {
-    std::vector<double> values;
-    std::vector<int> days;
+    struct Placed
+    {
+        double value;
+        int day;
+    };
+    std::vector<Placed> placed;
     std::vector<int> placeOfDay;
 };
 
@@ -183,9 +187,8 @@ ValueOrder OrderValues(const std::vector<double>& days)
     for (int b = 0; b < buckets; ++b)
         starts[b + 1] += starts[b];
     std::vector<int> next(starts.begin(), starts.end() - 1);
-    std::vector<double>& values = order.values;
-    std::vector<int>& valueDays = order.days;
-    values.resize(count);
+    std::vector<double> values(count);
+    std::vector<int> valueDays(count);
     valueDays.resize(count);
     for (const int day : valued)
     {
@@ -227,39 +230,74 @@ ValueOrder OrderValues(const std::vector<double>& days)
         values[j] = v;
         valueDays[j] = day;
     }
+    order.placed.resize(count);
     order.placeOfDay.assign(days.size(), -1);
     for (int place = 0; place < count; ++place)
+    {
+        order.placed[place] = ValueOrder::Placed{values[place], valueDays[place]};
         order.placeOfDay[valueDays[place]] = place;
+    }
     return order;
 }
 
-/// The `n` values whose places are set in `present`, in order, into `values` and their days
-/// into `days`: the first `lowEnd` and those from `highStart` on (the rest left as they are).
-void ReadInOrder(const std::vector<std::uint64_t>& present, const ValueOrder& order, int n, int lowEnd,
-                 int highStart, std::vector<double>& values, std::vector<int>& days)
+/// A set of places in a ValueOrder, as bits, that reads the values at its lowest and highest
+/// places in order.
+class PlaceSet
 {
-    values.resize(n);
-    days.resize(n);
-    const int words = static_cast<int>(present.size());
-    int k = 0;
-    for (int w = 0; w < words && k < lowEnd; ++w)
-        for (std::uint64_t bits = present[w]; bits != 0 && k < lowEnd; bits &= bits - 1, ++k)
-        {
-            const int place = w * 64 + __builtin_ctzll(bits);
-            values[k] = order.values[place];
-            days[k] = order.days[place];
-        }
-    k = n - 1;
-    for (int w = words - 1; w >= 0 && k >= std::max(lowEnd, highStart); --w)
-        for (std::uint64_t bits = present[w]; bits != 0 && k >= std::max(lowEnd, highStart); --k)
-        {
-            const int bit = 63 - __builtin_clzll(bits);
-            bits &= ~(std::uint64_t{1} << bit);
-            const int place = w * 64 + bit;
-            values[k] = order.values[place];
-            days[k] = order.days[place];
-        }
-}
+public:
+    explicit PlaceSet(const ValueOrder& order) : order_(order), words_((order.placed.size() + 63) / 64, 0) {}
+
+    /// Adds or removes the place of `day`, if it has a value.
+    void mark(int day, bool in)
+    {
+        const int place = order_.placeOfDay[day];
+        if (place < 0)
+            return;
+        const int word = place >> 6;
+        const std::uint64_t bit = std::uint64_t{1} << (place & 63);
+        words_[word] = in ? words_[word] | bit : words_[word] & ~bit;
+        lowest_ = in ? std::min(lowest_, word) : lowest_;
+        highest_ = in ? std::max(highest_, word) : highest_;
+    }
+
+    /// The `n` values of the set in order into `values` and their days into `days`: the first
+    /// `lowEnd` and those from `highStart` on (the others left as they are).
+    void read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
+    {
+        values.resize(n);
+        days.resize(n);
+        const ValueOrder::Placed* placed = order_.placed.data();
+        while (lowest_ <= highest_ && words_[lowest_] == 0)
+            ++lowest_;
+        while (highest_ >= lowest_ && words_[highest_] == 0)
+            --highest_;
+        int k = 0;
+        for (int w = lowest_; w <= highest_ && k < lowEnd; ++w)
+            for (std::uint64_t bits = words_[w]; bits != 0 && k < lowEnd; bits &= bits - 1, ++k)
+            {
+                const ValueOrder::Placed& at = placed[w * 64 + __builtin_ctzll(bits)];
+                values[k] = at.value;
+                days[k] = at.day;
+            }
+        const int end = std::max(lowEnd, highStart);
+        k = n - 1;
+        for (int w = highest_; w >= lowest_ && k >= end; --w)
+            for (std::uint64_t bits = words_[w]; bits != 0 && k >= end; --k)
+            {
+                const int bit = 63 - __builtin_clzll(bits);
+                bits &= ~(std::uint64_t{1} << bit);
+                const ValueOrder::Placed& at = placed[w * 64 + bit];
+                values[k] = at.value;
+                days[k] = at.day;
+            }
+    }
+
+private:
+    const ValueOrder& order_;
+    std::vector<std::uint64_t> words_;
+    int lowest_ = std::numeric_limits<int>::max(); ///< no word before it has a place
+    int highest_ = -1;                             ///< nor any after this one
+};
 
 /// The threshold's rank for each size a replicate's sample can have on one calendar day, from
 /// the size of `all` less the largest window (`most` values) to that plus twice the largest.
@@ -854,15 +892,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     // are read in order. From one calendar day to the next a window loses its first days and
     // gains days at its end: a bit each.
     const ValueOrder order = OrderValues(days);
-    std::vector<std::uint64_t> present((order.values.size() + 63) / 64, 0);
-    auto mark = [&](int day, bool in)
-    {
-        const int place = order.placeOfDay[day];
-        if (place < 0)
-            return;
-        const std::uint64_t bit = std::uint64_t{1} << (place & 63);
-        present[place >> 6] = in ? present[place >> 6] | bit : present[place >> 6] & ~bit;
-    };
+    PlaceSet present(order);
     std::vector<double> all;
     std::vector<int> allDays;
     std::vector<int> spanFirst(years, 0);
@@ -900,9 +930,9 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             int last = 0;
             WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
             for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                mark(day, false);
+                present.mark(day, false);
             for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                mark(day, true);
+                present.mark(day, true);
             spanFirst[i] = first;
             spanLast[i] = last;
         }
@@ -933,7 +963,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 highStart = highRank - 2 * most - 2;
             }
         }
-        ReadInOrder(present, order, n, lowEnd, highStart, all, allDays);
+        present.read(n, lowEnd, highStart, all, allDays);
         const bool enough = n > 0 && EnoughForThreshold(n, years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
