@@ -153,6 +153,8 @@ struct ValueOrder
 {
     struct Placed
     {
+        Placed() {} // left unset: each is written once its place is known
+        Placed(double value, int day) : value(value), day(day) {}
         double value;
         int day;
     };
@@ -163,79 +165,70 @@ struct ValueOrder
 ValueOrder OrderValues(const std::vector<double>& days)
 {
     ValueOrder order;
-    std::vector<int> valued;
-    valued.reserve(days.size());
+    const int total = static_cast<int>(days.size());
+    int count = 0;
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
-    for (int day = 0; day < static_cast<int>(days.size()); ++day)
-        if (!std::isnan(days[day]))
+    for (const double v : days)
+        if (!std::isnan(v))
         {
-            valued.push_back(day);
-            lowest = std::min(lowest, days[day]);
-            highest = std::max(highest, days[day]);
+            ++count;
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
         }
-    const int count = static_cast<int>(valued.size());
     // Spread over buckets by value, then sorted within them: a larger value never goes to an
-    // earlier bucket, as each step of the bucket's reckoning keeps the order.
+    // earlier bucket, as each step of the bucket's reckoning keeps the order. Each day's bucket
+    // waits where its place will go.
     const int buckets = count + 1;
     const bool spread = highest > lowest && std::isfinite(highest - lowest);
     const double scale = spread ? buckets / (highest - lowest) : 0.0;
-    auto bucketOf = [&](double v) { return spread ? std::min(buckets - 1, static_cast<int>((v - lowest) * scale)) : 0; };
-    std::vector<int> starts(buckets + 1, 0);
-    for (const int day : valued)
-        ++starts[bucketOf(days[day]) + 1];
-    for (int b = 0; b < buckets; ++b)
-        starts[b + 1] += starts[b];
-    std::vector<int> next(starts.begin(), starts.end() - 1);
-    std::vector<double> values(count);
-    std::vector<int> valueDays(count);
-    valueDays.resize(count);
-    for (const int day : valued)
+    std::vector<int>& placeOfDay = order.placeOfDay;
+    placeOfDay.resize(total);
+    std::vector<int> ends(buckets + 1, 0);
+    for (int day = 0; day < total; ++day)
     {
-        const int at = next[bucketOf(days[day])]++;
-        values[at] = days[day];
-        valueDays[at] = day;
+        const double v = days[day];
+        const int bucket = std::isnan(v) ? -1 : spread ? std::min(buckets - 1, static_cast<int>((v - lowest) * scale)) : 0;
+        placeOfDay[day] = bucket;
+        ++ends[bucket + 1];
     }
-    // Buckets of many values sorted each at once (equal values stay in the order of their
-    // days); then each value moves back past the larger ones before it, which are all in its
-    // own bucket.
-    std::vector<std::pair<double, int>> many;
-    for (int b = 0; b < buckets; ++b)
+    for (int b = 1; b < buckets; ++b)
+        ends[b + 1] += ends[b];
+    // Filled from the end of each bucket backwards, taking the days backwards: equal values
+    // keep the order of their days.
+    std::vector<ValueOrder::Placed>& placed = order.placed;
+    placed.resize(count);
+    for (int day = total - 1; day >= 0; --day)
     {
-        if (starts[b + 1] - starts[b] <= 16)
+        const int bucket = placeOfDay[day];
+        if (bucket < 0)
             continue;
-        many.clear();
-        for (int k = starts[b]; k < starts[b + 1]; ++k)
-            many.emplace_back(values[k], valueDays[k]);
-        std::stable_sort(many.begin(), many.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (int k = starts[b]; k < starts[b + 1]; ++k)
-        {
-            values[k] = many[k - starts[b]].first;
-            valueDays[k] = many[k - starts[b]].second;
-        }
+        const int place = --ends[bucket + 1];
+        placed[place] = ValueOrder::Placed(days[day], day);
+        placeOfDay[day] = place;
     }
-    for (int k = 1; k < count; ++k)
+    // Each value moves back past the larger ones before it, which are all in its own bucket;
+    // should the buckets hold too many values out of order, all are sorted at once instead.
+    long moves = 0;
+    for (int k = 1; k < count && moves <= 8L * count; ++k)
     {
-        const double v = values[k];
-        if (!(v < values[k - 1]))
-            continue;
-        const int day = valueDays[k];
+        const ValueOrder::Placed at = placed[k];
         int j = k;
-        do
+        for (; j > 0 && at.value < placed[j - 1].value; --j)
         {
-            values[j] = values[j - 1];
-            valueDays[j] = valueDays[j - 1];
-            --j;
-        } while (j > 0 && v < values[j - 1]);
-        values[j] = v;
-        valueDays[j] = day;
+            placed[j] = placed[j - 1];
+            placeOfDay[placed[j].day] = j;
+        }
+        placed[j] = at;
+        placeOfDay[at.day] = j;
+        moves += k - j;
     }
-    order.placed.resize(count);
-    order.placeOfDay.assign(days.size(), -1);
-    for (int place = 0; place < count; ++place)
+    if (moves > 8L * count)
     {
-        order.placed[place] = ValueOrder::Placed{values[place], valueDays[place]};
-        order.placeOfDay[valueDays[place]] = place;
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const ValueOrder::Placed& a, const ValueOrder::Placed& b) { return a.value < b.value; });
+        for (int place = 0; place < count; ++place)
+            placeOfDay[placed[place].day] = place;
     }
     return order;
 }
@@ -247,17 +240,18 @@ class PlaceSet
 public:
     explicit PlaceSet(const ValueOrder& order) : order_(order), words_((order.placed.size() + 63) / 64, 0) {}
 
-    /// Adds or removes the place of `day`, if it has a value.
-    void mark(int day, bool in)
+    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0.
+    int mark(int day, bool in)
     {
         const int place = order_.placeOfDay[day];
         if (place < 0)
-            return;
+            return 0;
         const int word = place >> 6;
         const std::uint64_t bit = std::uint64_t{1} << (place & 63);
         words_[word] = in ? words_[word] | bit : words_[word] & ~bit;
         lowest_ = in ? std::min(lowest_, word) : lowest_;
         highest_ = in ? std::max(highest_, word) : highest_;
+        return 1;
     }
 
     /// The `n` values of the set in order into `values` and their days into `days`: the first
@@ -898,9 +892,6 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
     std::vector<Window> windows(years); // each base year's
-    std::vector<int> valuesBefore(baseDays + 1, 0); // the values of the base's days before each
-    for (int day = 0; day < baseDays; ++day)
-        valuesBefore[day + 1] = valuesBefore[day] + (std::isnan(days[day]) ? 0 : 1);
     std::vector<int> yearOfDay(baseDays);
     for (int i = 0; i < years; ++i)
         std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
@@ -924,26 +915,23 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     Settled settledBy[8];
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
-        for (int i = 0; i < years; ++i)
-        {
-            int first = 0;
-            int last = 0;
-            WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
-            for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                present.mark(day, false);
-            for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                present.mark(day, true);
-            spanFirst[i] = first;
-            spanLast[i] = last;
-        }
         int most = 0;
         int fewest = std::numeric_limits<int>::max();
         int n = 0;
         for (int i = 0; i < years; ++i)
         {
+            int first = 0;
+            int last = 0;
+            WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
             Window& window = windows[i];
-            const int end = std::max(spanFirst[i], spanLast[i] + 1);
-            window = Window{days.data() + spanFirst[i], days.data() + end, valuesBefore[end] - valuesBefore[spanFirst[i]]};
+            for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
+                window.size -= present.mark(day, false);
+            for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
+                window.size += present.mark(day, true);
+            spanFirst[i] = first;
+            spanLast[i] = last;
+            window.begin = days.data() + first;
+            window.end = days.data() + std::max(first, last + 1);
             most = std::max(most, window.size);
             fewest = std::min(fewest, window.size);
             n += window.size;
