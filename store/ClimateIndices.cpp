@@ -807,28 +807,20 @@ DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, co
         return columns;
     StartColumns(columns, firstYear, lastYear);
     const int count = columns.days();
+    // A point's place in the columns: its local day less that of 1 January of the first year.
+    const long long firstDay = DaysBeforeYear(firstYear) - DaysBeforeYear(1970);
     std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
     for (int s = 0; s < 3; ++s)
     {
         if (series[s] == nullptr)
             continue;
         double* values = targets[s]->data();
-        int year = 0;
-        int yearStart = 0;
-        bool leap = false;
         for (const obPoint& point : *series[s])
         {
-            const LocalDate date = calendar.date(point.x);
-            if (date.year != year)
-            {
-                year = date.year;
-                yearStart = columns.yearStart(year);
-                leap = IsLeap(year);
-            }
-            const int index = yearStart + kMonthStarts[date.monthIndex] + date.day - 1 + (leap && date.monthIndex >= 2 ? 1 : 0);
+            const long long index = calendar.localDay(point.x) - firstDay;
             if (index < 0 || index >= count)
                 return DailyColumnsInAnyOrder(tx, tn, tg);
-            PutFirst(columns, values, index, point);
+            PutFirst(columns, values, static_cast<int>(index), point);
         }
     }
     if (tx != nullptr && tn != nullptr) // otherwise no day has both

@@ -593,6 +593,59 @@ TEST_F(ClimateIndicesTest, ColumnsDoNotDependOnTheOrderOfThePoints)
     }
 }
 
+TEST_F(ClimateIndicesTest, ColumnsPutEachPointOnItsLocalDate)
+{
+    // Points a whole day apart at one time of day, across the changes of summer time, in zones
+    // whose offsets are not whole hours, and across the years where stored day numbers change
+    // rule: each value lies on the local date the calendar gives its day number, the first
+    // point of a date counting.
+    struct Case
+    {
+        const char* zone;
+        int year, monthIndex, day; // of the first point
+        double fraction;           // of a day, after the whole day number
+        int days;
+    };
+    const Case cases[] = {
+        {"Europe/Oslo", 2004, 2, 20, 0.0, 240},
+        {"Europe/Oslo", 2004, 2, 20, 0.97, 240},
+        {"America/St_Johns", 2005, 2, 1, 0.1, 300},      // 3 1/2 hours west, with summer time
+        {"Asia/Kathmandu", 1985, 11, 1, 0.77, 90},       // 5 1/2 hours east, then 5 3/4 from 1986
+        {"Australia/Lord_Howe", 2005, 8, 1, 0.48, 240},  // half an hour of summer time
+        {"Europe/Oslo", 1969, 11, 20, 0.99, 30},         // into 1970, where the C library's zone begins
+        {"Europe/Oslo", 2037, 11, 20, 0.02, 30},         // and out of 2037
+    };
+    static const int starts[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    for (const Case& c : cases)
+    {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        const double first = std::floor(LocalMomentDayNumber(c.day, c.monthIndex, c.year, 12)) + c.fraction;
+        obTimeSeries series("D");
+        for (int k = 0; k < c.days; ++k)
+            series.append(obPoint{first + k, static_cast<double>(k)});
+        const DailyColumns columns = MakeDailyColumns(&series, nullptr, nullptr);
+        std::map<int, double> expected; // the first value of each day
+        for (const obPoint& p : series)
+        {
+            const LocalDate date = LocalDateOfStoredDay(p.x);
+            const bool leap = date.year % 4 == 0 && (date.year % 100 != 0 || date.year % 400 == 0);
+            expected.emplace(columns.yearStart(date.year) + starts[date.monthIndex] + date.day - 1 +
+                                 (leap && date.monthIndex >= 2 ? 1 : 0),
+                             p.y);
+        }
+        ASSERT_GT(columns.days(), 0) << c.zone;
+        for (int day = 0; day < columns.days(); ++day)
+        {
+            const auto found = expected.find(day);
+            if (found == expected.end())
+                EXPECT_TRUE(std::isnan(columns.tx[day])) << c.zone << " " << c.fraction << " " << day;
+            else
+                EXPECT_EQ(columns.tx[day], found->second) << c.zone << " " << c.fraction << " " << day;
+        }
+    }
+}
+
 TEST_F(ClimateIndicesTest, SharesUseTheWholeBaseOutsideItAndTheResamplingInside)
 {
     RandomDays random;
