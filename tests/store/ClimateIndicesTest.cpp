@@ -473,31 +473,56 @@ private:
 TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
 {
     // Bases of 2 to 10 years, some of their years without values, on values with many ties and
-    // on values with hardly any: every threshold and every base day's resampled shares.
+    // on values with hardly any: every threshold and every base day's resampled shares. Bases
+    // of 30 years, where only the values around the thresholds' ranks are looked at, with every
+    // 23rd base day's shares compared; values of which one lies far off, which the ordering of
+    // the base's values cannot spread over its buckets, and values all equal.
+    enum class Values
+    {
+        Ties,
+        Spread,
+        OneFarOff, // 15 June 2005 a million degrees
+        AllEqual,
+    };
     struct Case
     {
         int firstYear, lastYear; // of the values
         int baseFrom, baseTo;
         unsigned seed;
-        bool ties;
+        Values values;
+        int every = 1; // base day whose shares are compared
     };
     const Case cases[] = {
-        {2001, 2010, 2001, 2010, 5, true},
-        {2003, 2009, 2001, 2008, 6, false},
-        {2000, 2007, 2002, 2007, 7, true},
-        {1998, 2002, 1999, 2000, 8, true},
-        {1998, 2002, 1999, 2000, 9, false},
+        {2001, 2010, 2001, 2010, 5, Values::Ties},
+        {2003, 2009, 2001, 2008, 6, Values::Spread},
+        {2000, 2007, 2002, 2007, 7, Values::Ties},
+        {1998, 2002, 1999, 2000, 8, Values::Ties},
+        {1998, 2002, 1999, 2000, 9, Values::Spread},
+        {1968, 1999, 1969, 1998, 10, Values::Spread, 23},
+        {1968, 1999, 1969, 1998, 11, Values::Ties, 23},
+        {2001, 2010, 2001, 2010, 12, Values::OneFarOff},
+        {2001, 2010, 2001, 2010, 13, Values::AllEqual},
     };
     for (const Case& c : cases)
     {
         std::mt19937 random(c.seed);
         const obTimeSeries tx = Daily(c.firstYear, c.lastYear,
-                                      [&](int, int month, int)
+                                      [&](int year, int month, int day)
                                       {
+                                          if (c.values == Values::OneFarOff && year == 2005 && month == 6 && day == 15)
+                                              return 1e6;
                                           if (random() % 11 == 0)
                                               return NaN;
                                           const double spread = static_cast<int>(random() % 1000) / 100.0 - 5.0;
-                                          return c.ties ? std::round(month * 1.5 + spread) : month * 1.5 + spread;
+                                          switch (c.values)
+                                          {
+                                          case Values::Ties:
+                                              return std::round(month * 1.5 + spread);
+                                          case Values::AllEqual:
+                                              return 3.0;
+                                          default:
+                                              return month * 1.5 + spread;
+                                          }
                                       });
         const DailyColumns columns = MakeDailyColumns(&tx, nullptr, nullptr);
         const PercentileBase base = MakePercentileBase(columns, columns.tx, c.baseFrom, c.baseTo);
@@ -515,7 +540,7 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
             }
         }
         int compared = 0;
-        for (std::size_t k = 0; k < records.size(); ++k)
+        for (std::size_t k = 0; k < records.size(); k += c.every)
         {
             const Record& r = records[k];
             if (r.year < c.baseFrom || r.year > c.baseTo)
@@ -551,7 +576,7 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
             EXPECT_EQ(base.aboveInBase.at(at), static_cast<double>(above) / valid) << where;
             ++compared;
         }
-        EXPECT_GT(compared, 600) << c.seed;
+        EXPECT_GT(compared * c.every, 600) << c.seed;
     }
 }
 
