@@ -334,7 +334,7 @@ struct CalendarDayWindows
     const std::vector<double>& all;
     const std::vector<int>& allDays;
     const std::vector<Window>& windows;
-    const std::vector<int>& yearOfDay; ///< the base year of each day
+    const std::vector<int>& yearStarts; ///< the first day of each base year, and the end
     const std::vector<int>& spanFirst;
     const std::vector<int>& spanLast;
     int fewest;
@@ -344,7 +344,10 @@ struct CalendarDayWindows
     /// The year whose window holds `day`: its own, or a neighbour's across New Year.
     int owner(int day) const
     {
-        const int year = yearOfDay[day];
+        // A year has at most 366 days: day / 366 is the day's year or one before it.
+        int year = day / 366;
+        while (day >= yearStarts[year + 1])
+            ++year;
         return year + (day < spanFirst[year] ? -1 : day > spanLast[year] ? 1 : 0);
     }
 };
@@ -862,11 +865,17 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         baseYearStarts[i + 1] = baseYearStarts[i] + DaysOfYear(firstYear + i);
 
     // The base's days in a row, NaN outside the columns: each year's window is a run of them.
-    std::vector<double> days(baseDays, kMissing);
-    for (int year = std::max(firstYear, columns.firstYear); year <= std::min(lastYear, columns.lastYear); ++year)
+    std::vector<double> days;
+    days.reserve(baseDays);
+    for (int year = firstYear; year <= lastYear; ++year)
     {
+        if (year < columns.firstYear || year > columns.lastYear)
+        {
+            days.insert(days.end(), DaysOfYear(year), kMissing);
+            continue;
+        }
         const auto from = values.begin() + columns.yearStart(year);
-        std::copy(from, from + DaysOfYear(year), days.begin() + baseYearStarts[year - firstYear]);
+        days.insert(days.end(), from, from + DaysOfYear(year));
     }
     std::vector<char> leap(years);
     for (int i = 0; i < years; ++i)
@@ -884,9 +893,6 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
     std::vector<Window> windows(years); // each base year's
-    std::vector<int> yearOfDay(baseDays);
-    for (int i = 0; i < years; ++i)
-        std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
     std::vector<int> befores(years);
     // The values of `all` that settle a day: at or past lowPast it is not below any replicate's
     // 10th percentile, below lowShort it is below all; likewise above highPast and at or below
@@ -951,7 +957,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // The base days of this calendar day, each year's own against the others' replicates.
         const ReplicateRanks lowRanks(n, most, years, 0.1);
         const ReplicateRanks highRanks(n, most, years, 0.9);
-        const CalendarDayWindows windowsOfDay{all, allDays, windows, yearOfDay, spanFirst, spanLast, fewest, most, befores};
+        const CalendarDayWindows windowsOfDay{all, allDays, windows, baseYearStarts, spanFirst, spanLast, fewest, most, befores};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
