@@ -162,19 +162,18 @@ struct ValueOrder
     std::vector<int> placeOfDay;
 };
 
-ValueOrder OrderValues(const std::vector<double>& days)
+ValueOrder OrderValues(const double* days, int total)
 {
     ValueOrder order;
-    const int total = static_cast<int>(days.size());
     int count = 0;
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
-    for (const double v : days)
-        if (!std::isnan(v))
+    for (int day = 0; day < total; ++day)
+        if (!std::isnan(days[day]))
         {
             ++count;
-            lowest = std::min(lowest, v);
-            highest = std::max(highest, v);
+            lowest = std::min(lowest, days[day]);
+            highest = std::max(highest, days[day]);
         }
     // Spread over buckets by value, then sorted within them: a larger value never goes to an
     // earlier bucket, as each step of the bucket's reckoning keeps the order. Each day's bucket
@@ -865,17 +864,25 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         baseYearStarts[i + 1] = baseYearStarts[i] + DaysOfYear(firstYear + i);
 
     // The base's days in a row, NaN outside the columns: each year's window is a run of them.
-    std::vector<double> days;
-    days.reserve(baseDays);
-    for (int year = firstYear; year <= lastYear; ++year)
+    // Where the base lies within the columns' years, that is the column itself.
+    std::vector<double> padded;
+    const double* days = nullptr;
+    if (columns.firstYear <= firstYear && lastYear <= columns.lastYear)
+        days = values.data() + columns.yearStart(firstYear);
+    else
     {
-        if (year < columns.firstYear || year > columns.lastYear)
+        padded.reserve(baseDays);
+        for (int year = firstYear; year <= lastYear; ++year)
         {
-            days.insert(days.end(), DaysOfYear(year), kMissing);
-            continue;
+            if (year < columns.firstYear || year > columns.lastYear)
+            {
+                padded.insert(padded.end(), DaysOfYear(year), kMissing);
+                continue;
+            }
+            const auto from = values.begin() + columns.yearStart(year);
+            padded.insert(padded.end(), from, from + DaysOfYear(year));
         }
-        const auto from = values.begin() + columns.yearStart(year);
-        days.insert(days.end(), from, from + DaysOfYear(year));
+        days = padded.data();
     }
     std::vector<char> leap(years);
     for (int i = 0; i < years; ++i)
@@ -886,7 +893,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     // are a set of places, kept as bits, from which the lowest and highest values the day needs
     // are read in order. From one calendar day to the next a window loses its first days and
     // gains days at its end: a bit each.
-    const ValueOrder order = OrderValues(days);
+    const ValueOrder order = OrderValues(days, baseDays);
     PlaceSet present(order);
     std::vector<double> all;
     std::vector<int> allDays;
@@ -928,8 +935,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 window.size += present.mark(day, true);
             spanFirst[i] = first;
             spanLast[i] = last;
-            window.begin = days.data() + first;
-            window.end = days.data() + std::max(first, last + 1);
+            window.begin = days + first;
+            window.end = days + std::max(first, last + 1);
             most = std::max(most, window.size);
             fewest = std::min(fewest, window.size);
             n += window.size;
