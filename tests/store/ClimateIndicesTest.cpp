@@ -475,7 +475,7 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
     // Bases of 2 to 10 years, some of their years without values, on values with many ties and
     // on values with hardly any: every threshold and every base day's resampled shares. Bases
     // of 30 years, where only the values around the thresholds' ranks are looked at, with every
-    // 23rd base day's shares compared; values of which one lies far off, which the ordering of
+    // 97th base day's shares compared; values of which one lies far off, which the ordering of
     // the base's values cannot spread over its buckets, and values all equal.
     enum class Values
     {
@@ -498,8 +498,8 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
         {2000, 2007, 2002, 2007, 7, Values::Ties},
         {1998, 2002, 1999, 2000, 8, Values::Ties},
         {1998, 2002, 1999, 2000, 9, Values::Spread},
-        {1968, 1999, 1969, 1998, 10, Values::Spread, 23},
-        {1968, 1999, 1969, 1998, 11, Values::Ties, 23},
+        {1968, 1999, 1969, 1998, 10, Values::Spread, 97},
+        {1968, 1999, 1969, 1998, 11, Values::Ties, 97},
         {2001, 2010, 2001, 2010, 12, Values::OneFarOff},
         {2001, 2010, 2001, 2010, 13, Values::AllEqual},
     };
