@@ -259,35 +259,75 @@ public:
     {
         values.resize(n);
         days.resize(n);
-        const ValueOrder::Placed* placed = order_.placed.data();
         while (lowest_ <= highest_ && words_[lowest_] == 0)
             ++lowest_;
         while (highest_ >= lowest_ && words_[highest_] == 0)
             --highest_;
+        // The places first, a word at a time: each word's places are written four at a time
+        // whatever it holds (places past its last are written over or left unread), so that the
+        // loops do not turn on the values' bits.
+        const int end = std::max(lowEnd, highStart);
+        places_.resize(std::max(lowEnd, n - end) + 64 + 4);
+        int* places = places_.data();
         int k = 0;
         for (int w = lowest_; w <= highest_ && k < lowEnd; ++w)
-            for (std::uint64_t bits = words_[w]; bits != 0 && k < lowEnd; bits &= bits - 1, ++k)
+        {
+            std::uint64_t bits = words_[w];
+            const int count = __builtin_popcountll(bits);
+            int* out = places + k;
+            const int first = w * 64;
+            int i = 0;
+            do
             {
-                const ValueOrder::Placed& at = placed[w * 64 + __builtin_ctzll(bits)];
-                values[k] = at.value;
-                days[k] = at.day;
-            }
-        const int end = std::max(lowEnd, highStart);
-        k = n - 1;
-        for (int w = highest_; w >= lowest_ && k >= end; --w)
-            for (std::uint64_t bits = words_[w]; bits != 0 && k >= end; --k)
+                // Bit 63 set on top leaves the lowest set bit where it is and a word with no bit
+                // left a place to write.
+                for (int j = 0; j < 4; ++j, bits &= bits - 1)
+                    out[i + j] = first + __builtin_ctzll(bits | (std::uint64_t{1} << 63));
+                i += 4;
+            } while (i < count);
+            k += count;
+        }
+        const ValueOrder::Placed* placed = order_.placed.data();
+        for (int i = 0; i < std::min(k, lowEnd); ++i)
+        {
+            const ValueOrder::Placed& at = placed[places[i]];
+            values[i] = at.value;
+            days[i] = at.day;
+        }
+        // Likewise from the highest places down.
+        k = 0;
+        for (int w = highest_; w >= lowest_ && k < n - end; --w)
+        {
+            std::uint64_t bits = words_[w];
+            const int count = __builtin_popcountll(bits);
+            int* out = places + k;
+            const int first = w * 64;
+            int i = 0;
+            do
             {
-                const int bit = 63 - __builtin_clzll(bits);
-                bits &= ~(std::uint64_t{1} << bit);
-                const ValueOrder::Placed& at = placed[w * 64 + bit];
-                values[k] = at.value;
-                days[k] = at.day;
-            }
+                // Bit 0 set below leaves the highest set bit where it is.
+                for (int j = 0; j < 4; ++j)
+                {
+                    const int bit = 63 - __builtin_clzll(bits | 1);
+                    out[i + j] = first + bit;
+                    bits &= ~(std::uint64_t{1} << bit);
+                }
+                i += 4;
+            } while (i < count);
+            k += count;
+        }
+        for (int i = 0; i < std::min(k, n - end); ++i)
+        {
+            const ValueOrder::Placed& at = placed[places[i]];
+            values[n - 1 - i] = at.value;
+            days[n - 1 - i] = at.day;
+        }
     }
 
 private:
     const ValueOrder& order_;
     std::vector<std::uint64_t> words_;
+    std::vector<int> places_; ///< room for the places read
     int lowest_ = std::numeric_limits<int>::max(); ///< no word before it has a place
     int highest_ = -1;                             ///< nor any after this one
 };
