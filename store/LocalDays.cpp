@@ -80,6 +80,10 @@ constexpr std::int64_t kMemoDays = 146097;
 long OffsetAtStartOf(ZoneMemo& memo, std::int64_t day)
 {
     std::vector<long>& offsets = memo.dayOffsets;
+    // A day asked about before: the common case, once per point read.
+    const std::int64_t known = day - memo.firstDay;
+    if (known >= 0 && known < static_cast<std::int64_t>(offsets.size()) && offsets[known] != kUnknown)
+        return offsets[known];
     if (offsets.empty())
     {
         memo.firstDay = day;
