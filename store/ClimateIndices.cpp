@@ -165,16 +165,31 @@ struct ValueOrder
 ValueOrder OrderValues(const double* days, int total)
 {
     ValueOrder order;
+    // Counted in four lanes side by side, without a branch: a NaN is not below or above
+    // anything, nor equal to itself.
+    constexpr int kLanes = 4;
+    int counts[kLanes] = {};
+    double lows[kLanes];
+    double highs[kLanes];
+    std::fill(lows, lows + kLanes, std::numeric_limits<double>::infinity());
+    std::fill(highs, highs + kLanes, -std::numeric_limits<double>::infinity());
+    for (int day = 0; day < total; ++day)
+    {
+        const double v = days[day];
+        const int lane = day % kLanes;
+        counts[lane] += v == v ? 1 : 0;
+        lows[lane] = v < lows[lane] ? v : lows[lane];
+        highs[lane] = v > highs[lane] ? v : highs[lane];
+    }
     int count = 0;
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
-    for (int day = 0; day < total; ++day)
-        if (!std::isnan(days[day]))
-        {
-            ++count;
-            lowest = std::min(lowest, days[day]);
-            highest = std::max(highest, days[day]);
-        }
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+        count += counts[lane];
+        lowest = std::min(lowest, lows[lane]);
+        highest = std::max(highest, highs[lane]);
+    }
     // Spread over buckets by value, then sorted within them: a larger value never goes to an
     // earlier bucket, as each step of the bucket's reckoning keeps the order. Each day's bucket
     // waits where its place will go.
