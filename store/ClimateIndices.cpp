@@ -226,6 +226,9 @@ ValueOrder OrderValues(const double* days, int total)
     long moves = 0;
     for (int k = 1; k < count && moves <= 8L * count; ++k)
     {
+        // A value in order after the one before it stays where it is.
+        if (!(placed[k].value < placed[k - 1].value))
+            continue;
         const ValueOrder::Placed at = placed[k];
         int j = k;
         for (; j > 0 && at.value < placed[j - 1].value; --j)
