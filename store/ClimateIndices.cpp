@@ -976,6 +976,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         int highTo = 0;
     };
     Settled settledBy[8];
+    double* below = base.belowInBase.data();
+    double* above = base.aboveInBase.data();
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
         int most = 0;
@@ -1047,29 +1049,33 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             settled.highFrom = std::clamp(highRank - most, 0, n);
             settled.highTo = std::clamp(highRank + own, 0, n);
         }
+        // Most days are settled by the two values either way: one branch on that, which goes the
+        // same way for most of them.
+        auto settle = [&](int at, int year, const Settled& settled)
+        {
+            const double x = days[at];
+            if (std::isnan(x))
+                return;
+            const bool lowPast = settled.lowPast <= x;
+            if (lowPast || settled.lowShort > x)
+                below[at] = lowPast ? 0.0 : 1.0;
+            else
+                below[at] = ResampledShare<false>(x, year, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
+            const bool highPast = settled.highPast < x;
+            if (highPast || settled.highShort >= x)
+                above[at] = highPast ? 1.0 : 0.0;
+            else
+                above[at] = ResampledShare<true>(x, year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
+        };
         for (int i = 0; i < years; ++i)
         {
             const Settled& settled = settledBy[windows[i].size];
             // The day itself, and in a leap year 29 February after 28 February.
-            const int ofYear = calendarDay + (leap[i] && calendarDay > 58 ? 1 : 0);
-            for (int at = baseYearStarts[i] + ofYear; at <= baseYearStarts[i] + ofYear + (leap[i] && calendarDay == 58 ? 1 : 0); ++at)
-            {
-                const double x = days[at];
-                if (std::isnan(x))
-                    continue;
-                if (settled.lowPast <= x)
-                    base.belowInBase[at] = 0.0;
-                else if (settled.lowShort > x)
-                    base.belowInBase[at] = 1.0;
-                else
-                    base.belowInBase[at] = ResampledShare<false>(x, i, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
-                if (settled.highPast < x)
-                    base.aboveInBase[at] = 1.0;
-                else if (settled.highShort >= x)
-                    base.aboveInBase[at] = 0.0;
-                else
-                    base.aboveInBase[at] = ResampledShare<true>(x, i, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
-            }
+            const bool leapYear = leap[i];
+            const int at = baseYearStarts[i] + calendarDay + (leapYear && calendarDay > 58 ? 1 : 0);
+            settle(at, i, settled);
+            if (leapYear && calendarDay == 58)
+                settle(at + 1, i, settled);
         }
     }
     return base;
