@@ -3,6 +3,7 @@
 #include "LocalDays.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -146,6 +147,209 @@ void SortFew(double* values, int count)
             std::swap(values[j], values[j - 1]);
 }
 
+/// The days with a value in the order of their values, equal values in the order of the days,
+/// and each day's place in that order (-1 for a day without value).
+struct ValueOrder
+{
+    struct Placed
+    {
+        Placed() {} // left unset: each is written once its place is known
+        Placed(double value, int day) : value(value), day(day) {}
+        double value;
+        int day;
+    };
+    std::vector<Placed> placed;
+    std::vector<int> placeOfDay;
+};
+
+ValueOrder OrderValues(const double* days, int total)
+{
+    ValueOrder order;
+    // Counted in four lanes side by side, without a branch: a NaN is not below or above
+    // anything, nor equal to itself.
+    constexpr int kLanes = 4;
+    int counts[kLanes] = {};
+    double lows[kLanes];
+    double highs[kLanes];
+    std::fill(lows, lows + kLanes, std::numeric_limits<double>::infinity());
+    std::fill(highs, highs + kLanes, -std::numeric_limits<double>::infinity());
+    for (int day = 0; day < total; ++day)
+    {
+        const double v = days[day];
+        const int lane = day % kLanes;
+        counts[lane] += v == v ? 1 : 0;
+        lows[lane] = v < lows[lane] ? v : lows[lane];
+        highs[lane] = v > highs[lane] ? v : highs[lane];
+    }
+    int count = 0;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+        count += counts[lane];
+        lowest = std::min(lowest, lows[lane]);
+        highest = std::max(highest, highs[lane]);
+    }
+    // Spread over buckets by value, then sorted within them: a larger value never goes to an
+    // earlier bucket, as each step of the bucket's reckoning keeps the order. Each day's bucket
+    // waits where its place will go.
+    const int buckets = count + 1;
+    const bool spread = highest > lowest && std::isfinite(highest - lowest);
+    const double scale = spread ? buckets / (highest - lowest) : 0.0;
+    std::vector<int>& placeOfDay = order.placeOfDay;
+    placeOfDay.resize(total);
+    std::vector<int> ends(buckets + 1, 0);
+    for (int day = 0; day < total; ++day)
+    {
+        const double v = days[day];
+        const int bucket = std::isnan(v) ? -1 : spread ? std::min(buckets - 1, static_cast<int>((v - lowest) * scale)) : 0;
+        placeOfDay[day] = bucket;
+        ++ends[bucket + 1];
+    }
+    for (int b = 1; b < buckets; ++b)
+        ends[b + 1] += ends[b];
+    // Filled from the end of each bucket backwards, taking the days backwards: equal values
+    // keep the order of their days.
+    std::vector<ValueOrder::Placed>& placed = order.placed;
+    placed.resize(count);
+    for (int day = total - 1; day >= 0; --day)
+    {
+        const int bucket = placeOfDay[day];
+        if (bucket < 0)
+            continue;
+        const int place = --ends[bucket + 1];
+        placed[place] = ValueOrder::Placed(days[day], day);
+        placeOfDay[day] = place;
+    }
+    // Each value moves back past the larger ones before it, which are all in its own bucket;
+    // should the buckets hold too many values out of order, all are sorted at once instead.
+    long moves = 0;
+    for (int k = 1; k < count && moves <= 8L * count; ++k)
+    {
+        // A value in order after the one before it stays where it is.
+        if (!(placed[k].value < placed[k - 1].value))
+            continue;
+        const ValueOrder::Placed at = placed[k];
+        int j = k;
+        for (; j > 0 && at.value < placed[j - 1].value; --j)
+        {
+            placed[j] = placed[j - 1];
+            placeOfDay[placed[j].day] = j;
+        }
+        placed[j] = at;
+        placeOfDay[at.day] = j;
+        moves += k - j;
+    }
+    if (moves > 8L * count)
+    {
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const ValueOrder::Placed& a, const ValueOrder::Placed& b) { return a.value < b.value; });
+        for (int place = 0; place < count; ++place)
+            placeOfDay[placed[place].day] = place;
+    }
+    return order;
+}
+
+/// A set of places in a ValueOrder, as bits, that reads the values at its lowest and highest
+/// places in order.
+class PlaceSet
+{
+public:
+    explicit PlaceSet(const ValueOrder& order) : order_(order), words_((order.placed.size() + 63) / 64, 0) {}
+
+    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0.
+    int mark(int day, bool in)
+    {
+        const int place = order_.placeOfDay[day];
+        if (place < 0)
+            return 0;
+        const int word = place >> 6;
+        const std::uint64_t bit = std::uint64_t{1} << (place & 63);
+        words_[word] = in ? words_[word] | bit : words_[word] & ~bit;
+        lowest_ = in ? std::min(lowest_, word) : lowest_;
+        highest_ = in ? std::max(highest_, word) : highest_;
+        return 1;
+    }
+
+    /// The `n` values of the set in order into `values` and their days into `days`: the first
+    /// `lowEnd` and those from `highStart` on (the others left as they are).
+    void read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
+    {
+        values.resize(n);
+        days.resize(n);
+        while (lowest_ <= highest_ && words_[lowest_] == 0)
+            ++lowest_;
+        while (highest_ >= lowest_ && words_[highest_] == 0)
+            --highest_;
+        // The places first, a word at a time: each word's places are written four at a time
+        // whatever it holds (places past its last are written over or left unread), so that the
+        // loops do not turn on the values' bits.
+        const int end = std::max(lowEnd, highStart);
+        places_.resize(std::max(lowEnd, n - end) + 64 + 4);
+        int* places = places_.data();
+        int k = 0;
+        for (int w = lowest_; w <= highest_ && k < lowEnd; ++w)
+        {
+            std::uint64_t bits = words_[w];
+            const int count = __builtin_popcountll(bits);
+            int* out = places + k;
+            const int first = w * 64;
+            int i = 0;
+            do
+            {
+                // Bit 63 set on top leaves the lowest set bit where it is and a word with no bit
+                // left a place to write.
+                for (int j = 0; j < 4; ++j, bits &= bits - 1)
+                    out[i + j] = first + __builtin_ctzll(bits | (std::uint64_t{1} << 63));
+                i += 4;
+            } while (i < count);
+            k += count;
+        }
+        const ValueOrder::Placed* placed = order_.placed.data();
+        for (int i = 0; i < std::min(k, lowEnd); ++i)
+        {
+            const ValueOrder::Placed& at = placed[places[i]];
+            values[i] = at.value;
+            days[i] = at.day;
+        }
+        // Likewise from the highest places down.
+        k = 0;
+        for (int w = highest_; w >= lowest_ && k < n - end; --w)
+        {
+            std::uint64_t bits = words_[w];
+            const int count = __builtin_popcountll(bits);
+            int* out = places + k;
+            const int first = w * 64;
+            int i = 0;
+            do
+            {
+                // Bit 0 set below leaves the highest set bit where it is.
+                for (int j = 0; j < 4; ++j)
+                {
+                    const int bit = 63 - __builtin_clzll(bits | 1);
+                    out[i + j] = first + bit;
+                    bits &= ~(std::uint64_t{1} << bit);
+                }
+                i += 4;
+            } while (i < count);
+            k += count;
+        }
+        for (int i = 0; i < std::min(k, n - end); ++i)
+        {
+            const ValueOrder::Placed& at = placed[places[i]];
+            values[n - 1 - i] = at.value;
+            days[n - 1 - i] = at.day;
+        }
+    }
+
+private:
+    const ValueOrder& order_;
+    std::vector<std::uint64_t> words_;
+    std::vector<int> places_; ///< room for the places read
+    int lowest_ = std::numeric_limits<int>::max(); ///< no word before it has a place
+    int highest_ = -1;                             ///< nor any after this one
+};
+
 /// The threshold's rank for each size a replicate's sample can have on one calendar day, from
 /// the size of `all` less the largest window (`most` values) to that plus twice the largest.
 struct ReplicateRanks
@@ -187,7 +391,7 @@ struct CalendarDayWindows
     const std::vector<double>& all;
     const std::vector<int>& allDays;
     const std::vector<Window>& windows;
-    const std::vector<int>& yearOfDay; ///< the base year of each day
+    const std::vector<int>& yearStarts; ///< the first day of each base year, and the end
     const std::vector<int>& spanFirst;
     const std::vector<int>& spanLast;
     int fewest;
@@ -197,7 +401,10 @@ struct CalendarDayWindows
     /// The year whose window holds `day`: its own, or a neighbour's across New Year.
     int owner(int day) const
     {
-        const int year = yearOfDay[day];
+        // A year has at most 366 days: day / 366 is the day's year or one before it.
+        int year = day / 366;
+        while (day >= yearStarts[year + 1])
+            ++year;
         return year + (day < spanFirst[year] ? -1 : day > spanLast[year] ? 1 : 0);
     }
 };
@@ -660,28 +867,20 @@ DailyColumns MakeDailyColumns(const obTimeSeries* tx, const obTimeSeries* tn, co
         return columns;
     StartColumns(columns, firstYear, lastYear);
     const int count = columns.days();
+    // A point's place in the columns: its local day less that of 1 January of the first year.
+    const long long firstDay = DaysBeforeYear(firstYear) - DaysBeforeYear(1970);
     std::vector<double>* targets[3] = {&columns.tx, &columns.tn, &columns.tg};
     for (int s = 0; s < 3; ++s)
     {
         if (series[s] == nullptr)
             continue;
         double* values = targets[s]->data();
-        int year = 0;
-        int yearStart = 0;
-        bool leap = false;
         for (const obPoint& point : *series[s])
         {
-            const LocalDate date = calendar.date(point.x);
-            if (date.year != year)
-            {
-                year = date.year;
-                yearStart = columns.yearStart(year);
-                leap = IsLeap(year);
-            }
-            const int index = yearStart + kMonthStarts[date.monthIndex] + date.day - 1 + (leap && date.monthIndex >= 2 ? 1 : 0);
+            const long long index = calendar.localDay(point.x) - firstDay;
             if (index < 0 || index >= count)
                 return DailyColumnsInAnyOrder(tx, tn, tg);
-            PutFirst(columns, values, index, point);
+            PutFirst(columns, values, static_cast<int>(index), point);
         }
     }
     if (tx != nullptr && tn != nullptr) // otherwise no day has both
@@ -723,36 +922,42 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         baseYearStarts[i + 1] = baseYearStarts[i] + DaysOfYear(firstYear + i);
 
     // The base's days in a row, NaN outside the columns: each year's window is a run of them.
-    std::vector<double> days(baseDays, kMissing);
-    for (int year = std::max(firstYear, columns.firstYear); year <= std::min(lastYear, columns.lastYear); ++year)
+    // Where the base lies within the columns' years, that is the column itself.
+    std::vector<double> padded;
+    const double* days = nullptr;
+    if (columns.firstYear <= firstYear && lastYear <= columns.lastYear)
+        days = values.data() + columns.yearStart(firstYear);
+    else
     {
-        const auto from = values.begin() + columns.yearStart(year);
-        std::copy(from, from + DaysOfYear(year), days.begin() + baseYearStarts[year - firstYear]);
+        padded.reserve(baseDays);
+        for (int year = firstYear; year <= lastYear; ++year)
+        {
+            if (year < columns.firstYear || year > columns.lastYear)
+            {
+                padded.insert(padded.end(), DaysOfYear(year), kMissing);
+                continue;
+            }
+            const auto from = values.begin() + columns.yearStart(year);
+            padded.insert(padded.end(), from, from + DaysOfYear(year));
+        }
+        days = padded.data();
     }
     std::vector<char> leap(years);
     for (int i = 0; i < years; ++i)
         leap[i] = IsLeap(firstYear + i);
 
-    // The values of all windows of the calendar day, sorted, with the day each came from. From
-    // one calendar day to the next a window loses its first days and gains days at its end: the
-    // sorted values are carried over less those lost, merged with those gained.
+    // The values of all windows of the calendar day in order, with the day each came from.
+    // Every value of the base has its place in one order of them all; a calendar day's windows
+    // are a set of places, kept as bits, from which the lowest and highest values the day needs
+    // are read in order. From one calendar day to the next a window loses its first days and
+    // gains days at its end: a bit each.
+    const ValueOrder order = OrderValues(days, baseDays);
+    PlaceSet present(order);
     std::vector<double> all;
     std::vector<int> allDays;
-    std::vector<double> kept;
-    std::vector<int> keptDays;
-    std::vector<double> gainedValues;
-    std::vector<int> gainedDays;
-    std::vector<std::pair<double, int>> gained;
-    std::vector<int> leaving(baseDays, -1); // the calendar day a day's value leaves its window at
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
     std::vector<Window> windows(years); // each base year's
-    std::vector<int> valuesBefore(baseDays + 1, 0); // the values of the base's days before each
-    for (int day = 0; day < baseDays; ++day)
-        valuesBefore[day + 1] = valuesBefore[day] + (std::isnan(days[day]) ? 0 : 1);
-    std::vector<int> yearOfDay(baseDays);
-    for (int i = 0; i < years; ++i)
-        std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
     std::vector<int> befores(years);
     // The values of `all` that settle a day: at or past lowPast it is not below any replicate's
     // 10th percentile, below lowShort it is below all; likewise above highPast and at or below
@@ -771,86 +976,47 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         int highTo = 0;
     };
     Settled settledBy[8];
+    double* below = base.belowInBase.data();
+    double* above = base.aboveInBase.data();
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
-        gainedValues.clear();
-        gainedDays.clear();
+        int most = 0;
+        int fewest = std::numeric_limits<int>::max();
+        int n = 0;
         for (int i = 0; i < years; ++i)
         {
             int first = 0;
             int last = 0;
             WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
+            Window& window = windows[i];
             for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                leaving[day] = calendarDay;
+                window.size -= present.mark(day, false);
             for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                if (!std::isnan(days[day]))
-                {
-                    gainedValues.push_back(days[day]);
-                    gainedDays.push_back(day);
-                }
+                window.size += present.mark(day, true);
             spanFirst[i] = first;
             spanLast[i] = last;
-        }
-        // Sorted by counting, without branches: each value's place is the number of values
-        // before it (equal values in the order they came).
-        const int added = static_cast<int>(gainedValues.size());
-        gained.resize(added);
-        for (int a = 0; a < added; ++a)
-        {
-            const double v = gainedValues[a];
-            int placed = 0;
-            for (int b = 0; b < added; ++b)
-                placed += gainedValues[b] < v || (gainedValues[b] == v && b < a) ? 1 : 0;
-            gained[placed] = {v, gainedDays[a]};
-        }
-        // Without branches on the values, which follow no pattern.
-        const std::size_t carried = all.size();
-        kept.resize(carried);
-        keptDays.resize(carried);
-        std::size_t keptCount = 0;
-        for (std::size_t k = 0; k < carried; ++k)
-        {
-            kept[keptCount] = all[k];
-            keptDays[keptCount] = allDays[k];
-            keptCount += leaving[allDays[k]] != calendarDay ? 1 : 0;
-        }
-        const std::size_t merged = keptCount + gained.size();
-        all.resize(merged);
-        allDays.resize(merged);
-        std::size_t k = 0;
-        std::size_t g = 0;
-        std::size_t out = 0;
-        while (k < keptCount && g < gained.size())
-        {
-            const bool takeGained = gained[g].first < kept[k];
-            all[out] = takeGained ? gained[g].first : kept[k];
-            allDays[out] = takeGained ? gained[g].second : keptDays[k];
-            ++out;
-            g += takeGained ? 1 : 0;
-            k += takeGained ? 0 : 1;
-        }
-        for (; k < keptCount; ++k, ++out)
-        {
-            all[out] = kept[k];
-            allDays[out] = keptDays[k];
-        }
-        for (; g < gained.size(); ++g, ++out)
-        {
-            all[out] = gained[g].first;
-            allDays[out] = gained[g].second;
-        }
-
-        int most = 0;
-        int fewest = std::numeric_limits<int>::max();
-        for (int i = 0; i < years; ++i)
-        {
-            Window& window = windows[i];
-            const int end = std::max(spanFirst[i], spanLast[i] + 1);
-            window = Window{days.data() + spanFirst[i], days.data() + end, valuesBefore[end] - valuesBefore[spanFirst[i]]};
+            window.begin = days + first;
+            window.end = days + std::max(first, last + 1);
             most = std::max(most, window.size);
             fewest = std::min(fewest, window.size);
+            n += window.size;
         }
-        const int n = static_cast<int>(all.size());
+        // The values of `all` that are read below: where every replicate has a threshold and
+        // the sample is large, only those around the thresholds' ranks (see ResampledShare,
+        // which counts on the shorter side of x), otherwise all of them.
+        int lowEnd = n;
+        int highStart = n;
+        if (years >= 2 && EnoughForThreshold(n - most + fewest, years))
+        {
+            const int lowRank = RankOf(n + most, 0.1).below;
+            const int highRank = RankOf(n, 0.9).below;
+            if (2 * (lowRank + most) <= n && 2 * (highRank - most) > n && lowRank + 2 * most + 2 < highRank - 2 * most - 2)
+            {
+                lowEnd = lowRank + 2 * most + 2;
+                highStart = highRank - 2 * most - 2;
+            }
+        }
+        present.read(n, lowEnd, highStart, all, allDays);
         const bool enough = n > 0 && EnoughForThreshold(n, years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
@@ -858,7 +1024,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // The base days of this calendar day, each year's own against the others' replicates.
         const ReplicateRanks lowRanks(n, most, years, 0.1);
         const ReplicateRanks highRanks(n, most, years, 0.9);
-        const CalendarDayWindows windowsOfDay{all, allDays, windows, yearOfDay, spanFirst, spanLast, fewest, most, befores};
+        const CalendarDayWindows windowsOfDay{all, allDays, windows, baseYearStarts, spanFirst, spanLast, fewest, most, befores};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
@@ -883,29 +1049,33 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             settled.highFrom = std::clamp(highRank - most, 0, n);
             settled.highTo = std::clamp(highRank + own, 0, n);
         }
+        // Most days are settled by the two values either way: one branch on that, which goes the
+        // same way for most of them.
+        auto settle = [&](int at, int year, const Settled& settled)
+        {
+            const double x = days[at];
+            if (std::isnan(x))
+                return;
+            const bool lowPast = settled.lowPast <= x;
+            if (lowPast || settled.lowShort > x)
+                below[at] = lowPast ? 0.0 : 1.0;
+            else
+                below[at] = ResampledShare<false>(x, year, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
+            const bool highPast = settled.highPast < x;
+            if (highPast || settled.highShort >= x)
+                above[at] = highPast ? 1.0 : 0.0;
+            else
+                above[at] = ResampledShare<true>(x, year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
+        };
         for (int i = 0; i < years; ++i)
         {
             const Settled& settled = settledBy[windows[i].size];
             // The day itself, and in a leap year 29 February after 28 February.
-            const int ofYear = calendarDay + (leap[i] && calendarDay > 58 ? 1 : 0);
-            for (int at = baseYearStarts[i] + ofYear; at <= baseYearStarts[i] + ofYear + (leap[i] && calendarDay == 58 ? 1 : 0); ++at)
-            {
-                const double x = days[at];
-                if (std::isnan(x))
-                    continue;
-                if (settled.lowPast <= x)
-                    base.belowInBase[at] = 0.0;
-                else if (settled.lowShort > x)
-                    base.belowInBase[at] = 1.0;
-                else
-                    base.belowInBase[at] = ResampledShare<false>(x, i, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
-                if (settled.highPast < x)
-                    base.aboveInBase[at] = 1.0;
-                else if (settled.highShort >= x)
-                    base.aboveInBase[at] = 0.0;
-                else
-                    base.aboveInBase[at] = ResampledShare<true>(x, i, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
-            }
+            const bool leapYear = leap[i];
+            const int at = baseYearStarts[i] + calendarDay + (leapYear && calendarDay > 58 ? 1 : 0);
+            settle(at, i, settled);
+            if (leapYear && calendarDay == 58)
+                settle(at + 1, i, settled);
         }
     }
     return base;

@@ -80,6 +80,10 @@ constexpr std::int64_t kMemoDays = 146097;
 long OffsetAtStartOf(ZoneMemo& memo, std::int64_t day)
 {
     std::vector<long>& offsets = memo.dayOffsets;
+    // A day asked about before: the common case, once per point read.
+    const std::int64_t known = day - memo.firstDay;
+    if (known >= 0 && known < static_cast<std::int64_t>(offsets.size()) && offsets[known] != kUnknown)
+        return offsets[known];
     if (offsets.empty())
     {
         memo.firstDay = day;
@@ -212,7 +216,7 @@ StoredDayCalendar::StoredDayCalendar()
 {
 }
 
-LocalDate StoredDayCalendar::date(double jd)
+long long StoredDayCalendar::localDay(double jd)
 {
     // Whole milliseconds, the latest the stored number can stand for less the last one, then
     // whole seconds toward the past.
@@ -240,7 +244,12 @@ LocalDate StoredDayCalendar::date(double jd)
         offset = startOffset_ == endOffset_ ? startOffset_ : OffsetAt(static_cast<std::time_t>(seconds));
     }
     const std::int64_t local = seconds + offset;
-    const std::int64_t localDay = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    return local >= 0 ? local / 86400 : (local - 86399) / 86400;
+}
+
+LocalDate StoredDayCalendar::date(double jd)
+{
+    const long long localDay = this->localDay(jd);
     // The day after the last one asked for is that date plus one.
     if (localDay == localDay_ + 1 && localDate_.day < DaysOfMonth(localDate_.monthIndex, localDate_.year))
         ++localDate_.day;

@@ -46,6 +46,8 @@ class StoredDayCalendar
 public:
     StoredDayCalendar();
     LocalDate date(double jd);
+    /// The local day of `jd` as days since 1970-01-01, for what needs no calendar date.
+    long long localDay(double jd);
 
 private:
     ZoneMemo* memo_;

@@ -473,31 +473,56 @@ private:
 TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
 {
     // Bases of 2 to 10 years, some of their years without values, on values with many ties and
-    // on values with hardly any: every threshold and every base day's resampled shares.
+    // on values with hardly any: every threshold and every base day's resampled shares. Bases
+    // of 30 years, where only the values around the thresholds' ranks are looked at, with every
+    // 97th base day's shares compared; values of which one lies far off, which the ordering of
+    // the base's values cannot spread over its buckets, and values all equal.
+    enum class Values
+    {
+        Ties,
+        Spread,
+        OneFarOff, // 15 June 2005 a million degrees
+        AllEqual,
+    };
     struct Case
     {
         int firstYear, lastYear; // of the values
         int baseFrom, baseTo;
         unsigned seed;
-        bool ties;
+        Values values;
+        int every = 1; // base day whose shares are compared
     };
     const Case cases[] = {
-        {2001, 2010, 2001, 2010, 5, true},
-        {2003, 2009, 2001, 2008, 6, false},
-        {2000, 2007, 2002, 2007, 7, true},
-        {1998, 2002, 1999, 2000, 8, true},
-        {1998, 2002, 1999, 2000, 9, false},
+        {2001, 2010, 2001, 2010, 5, Values::Ties},
+        {2003, 2009, 2001, 2008, 6, Values::Spread},
+        {2000, 2007, 2002, 2007, 7, Values::Ties},
+        {1998, 2002, 1999, 2000, 8, Values::Ties},
+        {1998, 2002, 1999, 2000, 9, Values::Spread},
+        {1968, 1999, 1969, 1998, 10, Values::Spread, 97},
+        {1968, 1999, 1969, 1998, 11, Values::Ties, 97},
+        {2001, 2010, 2001, 2010, 12, Values::OneFarOff},
+        {2001, 2010, 2001, 2010, 13, Values::AllEqual},
     };
     for (const Case& c : cases)
     {
         std::mt19937 random(c.seed);
         const obTimeSeries tx = Daily(c.firstYear, c.lastYear,
-                                      [&](int, int month, int)
+                                      [&](int year, int month, int day)
                                       {
+                                          if (c.values == Values::OneFarOff && year == 2005 && month == 6 && day == 15)
+                                              return 1e6;
                                           if (random() % 11 == 0)
                                               return NaN;
                                           const double spread = static_cast<int>(random() % 1000) / 100.0 - 5.0;
-                                          return c.ties ? std::round(month * 1.5 + spread) : month * 1.5 + spread;
+                                          switch (c.values)
+                                          {
+                                          case Values::Ties:
+                                              return std::round(month * 1.5 + spread);
+                                          case Values::AllEqual:
+                                              return 3.0;
+                                          default:
+                                              return month * 1.5 + spread;
+                                          }
                                       });
         const DailyColumns columns = MakeDailyColumns(&tx, nullptr, nullptr);
         const PercentileBase base = MakePercentileBase(columns, columns.tx, c.baseFrom, c.baseTo);
@@ -515,7 +540,7 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
             }
         }
         int compared = 0;
-        for (std::size_t k = 0; k < records.size(); ++k)
+        for (std::size_t k = 0; k < records.size(); k += c.every)
         {
             const Record& r = records[k];
             if (r.year < c.baseFrom || r.year > c.baseTo)
@@ -551,7 +576,7 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
             EXPECT_EQ(base.aboveInBase.at(at), static_cast<double>(above) / valid) << where;
             ++compared;
         }
-        EXPECT_GT(compared, 600) << c.seed;
+        EXPECT_GT(compared * c.every, 600) << c.seed;
     }
 }
 
@@ -589,6 +614,59 @@ TEST_F(ClimateIndicesTest, ColumnsDoNotDependOnTheOrderOfThePoints)
                 EXPECT_EQ(columns.tx[day], expected.tx[day]) << c.what << " " << day;
                 EXPECT_EQ(columns.dayNumbers[day], expected.dayNumbers[day]) << c.what << " " << day;
             }
+        }
+    }
+}
+
+TEST_F(ClimateIndicesTest, ColumnsPutEachPointOnItsLocalDate)
+{
+    // Points a whole day apart at one time of day, across the changes of summer time, in zones
+    // whose offsets are not whole hours, and across the years where stored day numbers change
+    // rule: each value lies on the local date the calendar gives its day number, the first
+    // point of a date counting.
+    struct Case
+    {
+        const char* zone;
+        int year, monthIndex, day; // of the first point
+        double fraction;           // of a day, after the whole day number
+        int days;
+    };
+    const Case cases[] = {
+        {"Europe/Oslo", 2004, 2, 20, 0.0, 240},
+        {"Europe/Oslo", 2004, 2, 20, 0.97, 240},
+        {"America/St_Johns", 2005, 2, 1, 0.1, 300},      // 3 1/2 hours west, with summer time
+        {"Asia/Kathmandu", 1985, 11, 1, 0.77, 90},       // 5 1/2 hours east, then 5 3/4 from 1986
+        {"Australia/Lord_Howe", 2005, 8, 1, 0.48, 240},  // half an hour of summer time
+        {"Europe/Oslo", 1969, 11, 20, 0.99, 30},         // into 1970, where the C library's zone begins
+        {"Europe/Oslo", 2037, 11, 20, 0.02, 30},         // and out of 2037
+    };
+    static const int starts[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    for (const Case& c : cases)
+    {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        const double first = std::floor(LocalMomentDayNumber(c.day, c.monthIndex, c.year, 12)) + c.fraction;
+        obTimeSeries series("D");
+        for (int k = 0; k < c.days; ++k)
+            series.append(obPoint{first + k, static_cast<double>(k)});
+        const DailyColumns columns = MakeDailyColumns(&series, nullptr, nullptr);
+        std::map<int, double> expected; // the first value of each day
+        for (const obPoint& p : series)
+        {
+            const LocalDate date = LocalDateOfStoredDay(p.x);
+            const bool leap = date.year % 4 == 0 && (date.year % 100 != 0 || date.year % 400 == 0);
+            expected.emplace(columns.yearStart(date.year) + starts[date.monthIndex] + date.day - 1 +
+                                 (leap && date.monthIndex >= 2 ? 1 : 0),
+                             p.y);
+        }
+        ASSERT_GT(columns.days(), 0) << c.zone;
+        for (int day = 0; day < columns.days(); ++day)
+        {
+            const auto found = expected.find(day);
+            if (found == expected.end())
+                EXPECT_TRUE(std::isnan(columns.tx[day])) << c.zone << " " << c.fraction << " " << day;
+            else
+                EXPECT_EQ(columns.tx[day], found->second) << c.zone << " " << c.fraction << " " << day;
         }
     }
 }
