@@ -150,7 +150,7 @@ void TundravikFrame::ShowDatabaseOpened(const std::string& path)
     // is said when it is not the computer's own.
     const std::string zone = DayZoneInUse();
     const std::string computer = ComputerZone();
-    if (!zone.empty() && zone != computer)
+    if (!zone.empty() && !SameZone(zone, computer))
         SetStatusText(wxString::Format(_("The dates of this database are in %s time, as it was made; this computer is in %s."),
                                        wxString::FromUTF8(zone), wxString::FromUTF8(computer.empty() ? "another zone" : computer)));
     else

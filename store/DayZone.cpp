@@ -37,7 +37,30 @@ bool HasValues(sqlDatabase& database)
     return query.get() != nullptr && sqlite3_step(query.get()) == SQLITE_ROW && sqlite3_column_int(query.get(), 0) > 0;
 }
 
+/// The rules of zone `name` as the system's zone file holds them; empty for a name that is no
+/// such file (a rule written out, such as "CET-1CEST", or a name that would leave the folder).
+std::string ZoneFileOf(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos)
+        return std::string();
+    std::ifstream file("/usr/share/zoneinfo/" + name, std::ios::binary);
+    std::string rules;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        rules.append(chunk, static_cast<std::size_t>(file.gcount()));
+    // Every zone file starts so; a folder, or any other file, is no zone.
+    return rules.compare(0, 4, "TZif") == 0 ? rules : std::string();
+}
+
 } // namespace
+
+bool SameZone(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    const std::string rules = ZoneFileOf(a);
+    return !rules.empty() && rules == ZoneFileOf(b);
+}
 
 std::string ComputerZone()
 {

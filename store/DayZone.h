@@ -14,6 +14,10 @@ class sqlDatabase;
 /// otherwise the zone /etc/localtime links to or /etc/timezone names; empty when unknown.
 std::string ComputerZone();
 
+/// Whether zones `a` and `b` are one: the same name, or two names of the system's zone files
+/// that hold the same rules (such as "UTC" and "Etc/UTC").
+bool SameZone(const std::string& a, const std::string& b);
+
 /// The zone recorded in `database`; empty when it has none.
 std::string RecordedDayZone(sqlDatabase& database);
 

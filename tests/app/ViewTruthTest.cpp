@@ -7,9 +7,12 @@
 #include "Reports.h"
 #include "wxChartPanelGraph.h"
 #include "wxPanelGraph.h"
+#include "obFactory.h"
+#include "sqlDatabase.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <sqlite3.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -126,6 +129,31 @@ TEST_F(ViewTruthTest, DatabaseDetailsNameTheZoneOfItsDates)
               std::string::npos)
         << imported;
     wxTEST_DIALOG(frame->ShowDatabaseDetails(), test::ExpectMessage(imported, "Database Details"));
+
+    // The status bar names the database's zone only where it is another than the computer's,
+    // whatever name it goes by.
+    const struct
+    {
+        const char* recorded;
+        bool named;
+    } zones[] = {
+        {"Europe/Oslo", false},
+        {"posix/Europe/Oslo", false}, // the same zone file under another name
+        {"Europe/Helsinki", true},
+    };
+    for (const auto& z : zones)
+    {
+        sqlite3* db = obFactory::instance().database()->handle();
+        sqlite3_stmt* update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE obDayZone SET Zone = ?", -1, &update, nullptr), SQLITE_OK);
+        sqlite3_bind_text(update, 1, z.recorded, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        frame->OpenDatabase(path);
+        const std::string status = frame->GetStatusBar()->GetStatusText().utf8_string();
+        EXPECT_EQ(status.find("The dates of this database are in") != std::string::npos, z.named)
+            << z.recorded << ": " << status;
+    }
 }
 
 TEST_F(ViewTruthTest, AllHiddenSaysSoAndTheReadoutShowsNoPlaceholder)

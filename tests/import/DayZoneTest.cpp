@@ -201,4 +201,30 @@ TEST(DayZone, TheComputersZoneIsNamedAsTzTakesIt)
     }
 }
 
+TEST(DayZone, NamesOfOneZoneAreOne)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Europe/Oslo", "Europe/Oslo", true},
+        {"UTC", "Etc/UTC", true}, // two names of one zone file
+        {"Europe/Oslo", "Europe/Helsinki", false},
+        {"UTC0", "UTC", false}, // a rule written out is known by its text only
+        {"CET-1CEST", "CET-1CEST", true},
+        {"", "UTC", false},
+        {"Europe", "Europe", true},
+        {"Europe", "America", false}, // folders, not zones
+        {"../../../etc/localtime", "UTC", false},
+        {"/usr/share/zoneinfo/UTC", "UTC", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SameZone(c.a, c.b), c.same) << c.a << " and " << c.b;
+        EXPECT_EQ(SameZone(c.b, c.a), c.same) << c.b << " and " << c.a;
+    }
+}
+
 } // namespace
