@@ -2,6 +2,7 @@
 
 #include "ReportText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -97,7 +98,7 @@ template <class Call> void ReportStream::Guarded(Call&& call)
 
 void ReportStream::EndText()
 {
-    if (depth_ > 0 && pendingAny_ && pendingReal_)
+    if (depth_ > 0 && depth_ <= deepest_ && pendingAny_ && pendingReal_)
     {
         Frame& frame = frames_[depth_ - 1];
         if (!frame.hasText)
@@ -111,15 +112,30 @@ void ReportStream::EndText()
     pendingAny_ = pendingReal_ = false;
 }
 
+bool ReportStream::Acceptable(const char** attributes)
+{
+    // Attributes that a document type would add were never written: only those that were.
+    const int specified = XML_GetSpecifiedAttributeCount(Parser(parser_));
+    if (specified >= 0 && attributes[specified] != nullptr)
+    {
+        Refuse();
+        return false;
+    }
+    return true;
+}
+
 void ReportStream::OnStart(void* self, const char* name, const char** attributes)
 {
     auto* stream = static_cast<ReportStream*>(self);
     stream->EndText();
-    // Attributes that a document type would add were never written: only those that were.
-    const int specified = XML_GetSpecifiedAttributeCount(Parser(stream->parser_));
-    if (specified >= 0 && attributes[specified] != nullptr)
-        return stream->Refuse();
+    if (!stream->Acceptable(attributes))
+        return;
     const int depth = ++stream->depth_;
+    if (depth > stream->deepest_)
+    {
+        XML_SetElementHandler(Parser(stream->parser_), OnQuietStart, OnQuietEnd);
+        return;
+    }
     if (static_cast<int>(stream->frames_.size()) < depth)
         stream->frames_.resize(depth);
     Frame& frame = stream->frames_[depth - 1];
@@ -140,12 +156,30 @@ void ReportStream::OnEnd(void* self, const char* name)
     stream->Guarded([&] { stream->events_->Close(depth, name, frame.text); });
 }
 
+void ReportStream::OnQuietStart(void* self, const char*, const char** attributes)
+{
+    auto* stream = static_cast<ReportStream*>(self);
+    stream->EndText();
+    if (stream->Acceptable(attributes))
+        ++stream->depth_;
+}
+
+void ReportStream::OnQuietEnd(void* self, const char*)
+{
+    auto* stream = static_cast<ReportStream*>(self);
+    if (stream->refused_ || stream->depth_ == 0)
+        return;
+    stream->EndText();
+    if (--stream->depth_ == stream->deepest_)
+        XML_SetElementHandler(Parser(stream->parser_), OnStart, OnEnd);
+}
+
 void ReportStream::OnText(void* self, const char* text, int length)
 {
     auto* stream = static_cast<ReportStream*>(self);
     // Only a wanted element's first text is handed on: the text of any other element (the
     // indentation between rows and cells, most of a report's text) needs no look.
-    if (stream->depth_ == 0 || !stream->frames_[stream->depth_ - 1].wanted ||
+    if (stream->depth_ == 0 || stream->depth_ > stream->deepest_ || !stream->frames_[stream->depth_ - 1].wanted ||
         stream->frames_[stream->depth_ - 1].hasText)
         return;
     stream->pendingAny_ = true;
@@ -207,6 +241,7 @@ ReportStream::Outcome ReportStream::Run(const std::string& path, ReportEvents& e
 {
     events_ = &events;
     depth_ = 0;
+    deepest_ = std::max(1, events.Deepest());
     pending_.clear();
     pendingAny_ = pendingReal_ = inCdata_ = false;
     stopped_ = refused_ = false;

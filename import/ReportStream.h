@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     virtual bool Open(int depth, const char* name, const char** attributes) = 0;
     /// The element opened last at `depth` closes; `text` is its first text when it was wanted.
     virtual void Close(int depth, const char* name, const std::string& text) = 0;
+    /// The depth below which nothing is looked at: elements deeper than it are read for their
+    /// form only, without Open and Close.
+    virtual int Deepest() const { return std::numeric_limits<int>::max(); }
 };
 
 class ReportStream
@@ -57,6 +61,11 @@ private:
 
     static void OnStart(void* self, const char* name, const char** attributes);
     static void OnEnd(void* self, const char* name);
+    // Below the deepest depth looked at: only the depth is kept, and the file's form checked.
+    static void OnQuietStart(void* self, const char* name, const char** attributes);
+    static void OnQuietEnd(void* self, const char* name);
+    /// Whether an element may be read: one whose attributes a document type would add is not.
+    bool Acceptable(const char** attributes);
     static void OnText(void* self, const char* text, int length);
     static void OnBoundary(void* self, const char*, const char*);
     static void OnComment(void* self, const char*);
@@ -75,6 +84,7 @@ private:
     void* parser_ = nullptr;
     std::vector<Frame> frames_; // frames_[d - 1] is the open element at depth d
     int depth_ = 0;
+    int deepest_ = std::numeric_limits<int>::max();
     std::string pending_;
     bool pendingReal_ = false;
     bool pendingAny_ = false;

@@ -85,6 +85,9 @@ public:
             current_ = nullptr;
     }
 
+    // The rows of the tables, below the stations and codes, are only read for their form.
+    int Deepest() const override { return 3; }
+
     std::string root;
     int kind = 0;
     std::string valuesName;

@@ -229,6 +229,22 @@ TEST_F(StreamTest, ReportsOfEveryShapeImportAsTheyDidWhole)
          "<!DOCTYPE report [<!ATTLIST St.no id CDATA '5'>]>\n" + Report("DAILY_VALUES", stationList + body),
          false},
         {"cut off", Report("DAILY_VALUES", stationList + body).substr(0, 300), false},
+        // Deep in the rows too, after a station list that would otherwise be stored.
+        {"an entity the reader keeps as text, in a cell",
+         Report("DAILY_VALUES", stationList + std::string(test::dailyElements) +
+                                    Values(Station("18700", rows + Day("03.01.2010", "<TAM>&e;</TAM>")))),
+         false},
+        {"a repeated attribute in a row",
+         Report("DAILY_VALUES", stationList + std::string(test::dailyElements) +
+                                    Values(Station("18700", rows + "<Obs Date='03.01.2010' Date='04.01.2010'/>"))),
+         false},
+        {"cut off within a row",
+         [&]
+         {
+             const std::string whole = Report("DAILY_VALUES", stationList + body);
+             return whole.substr(0, whole.rfind("</TAN>"));
+         }(),
+         false},
         {"UTF-32", std::string("\x00\x00\xFE\xFF\x00\x00\x00<", 8), false},
     };
     for (const auto& c : cases)
