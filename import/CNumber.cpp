@@ -37,8 +37,9 @@ std::optional<double> PlainDecimal(const std::string& text)
     {
         if (*c >= '0' && *c <= '9')
         {
+            if (++count > 15) // before the integer could overflow
+                return std::nullopt;
             digits = digits * 10 + (*c - '0');
-            ++count;
             decimals += point ? 1 : 0;
         }
         else if (*c == '.' && !point && count > 0)
@@ -46,7 +47,7 @@ std::optional<double> PlainDecimal(const std::string& text)
         else
             return std::nullopt;
     }
-    if (count == 0 || count > 15 || (point && decimals == 0))
+    if (count == 0 || (point && decimals == 0))
         return std::nullopt;
     const double value = static_cast<double>(digits) / exactTens[decimals];
     return negative ? -value : value;

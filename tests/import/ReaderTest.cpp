@@ -46,6 +46,7 @@ TEST(ImportText, WholeNumberReadsEveryTextAsStrtodDoes)
                                       "1e3", "0x10", "inf", "nan", "1.2.3", "--1", "1-", "0.1", "0.3", "-273.15",
                                       "273.14", "999999999999999", "9999999999999999", "0.000000000000001",
                                       "123456789.123456", "12345678.1234567", "4503599627370497", "9007199254740993",
+                                      "77777777777777777777.5", "-123456789012345678901234567890",
                                       std::string("1\0" "2", 3)};
     // Decimals as reports write them, of every length a fast reading could get wrong.
     std::mt19937_64 random(24);
