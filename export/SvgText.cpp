@@ -25,7 +25,16 @@ std::string XmlEscaped(const std::string& text)
         case '<': escaped += "&lt;"; break;
         case '>': escaped += "&gt;"; break;
         case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        case '\t':
+        case '\n':
+        case '\r': escaped += c; break;
+        default:
+            // The other control characters cannot stand in an XML file, not even as references:
+            // a name holding one would make the whole file unreadable.
+            if (static_cast<unsigned char>(c) < 0x20)
+                escaped += "\xEF\xBF\xBD"; // U+FFFD, the replacement character
+            else
+                escaped += c;
         }
     return escaped;
 }

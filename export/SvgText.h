@@ -21,7 +21,8 @@ struct SvgText
     double opacity = 1;
 };
 
-/// `text` with XML's special characters written as entities.
+/// `text` with XML's special characters written as entities, and the control characters XML
+/// cannot hold as the replacement character.
 std::string XmlEscaped(const std::string& text);
 
 /// The texts as SVG text elements, a line each. Each is held to the width it was laid out

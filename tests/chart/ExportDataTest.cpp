@@ -5,6 +5,7 @@
 #include "CsvExport.h"
 #include "JulianDay.h"
 #include "OutputFile.h"
+#include "SvgText.h"
 #include "ChartExport.h"
 #include "ViewExport.h"
 #include "ChartBuilder.h"
@@ -461,6 +462,28 @@ std::vector<std::string> SvgTexts(const std::string& svg)
         texts.push_back(text);
     }
     return texts;
+}
+
+TEST(SvgTextTest, AnyStoredNameMakesWellFormedXml)
+{
+    const struct
+    {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"OSLO - BLINDERN", "OSLO - BLINDERN"},
+        {"<a> & \"b\"", "&lt;a&gt; &amp; &quot;b&quot;"},
+        {"\xC3\x98STRE TOTEN", "\xC3\x98STRE TOTEN"},
+        {std::string("A\x01" "B\x1F" "C\0D", 7), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD" "C\xEF\xBF\xBD" "D"},
+        {"tab\tline", "tab\tline"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(XmlEscaped(c.text), c.written);
+        SvgText text;
+        text.text = c.text;
+        EXPECT_NE(SvgTextElements({text}).find(">" + c.written + "</text>"), std::string::npos) << c.written;
+    }
 }
 
 TEST(ChartExportTest, SvgKeepsTitleAndLegendNamesAsTextWrappedWhole)
