@@ -367,9 +367,13 @@ void MapPage::OnRegistryChanged(wxPaintEvent& event)
     // The registry's notices carry identifier 0; the window's own paints are left alone, so
     // that an import in progress does not read the stations again at every repaint.
     event.Skip();
-    // A page never shown reads the stations when it is made.
-    if (event.GetId() != 0 || !PageMade())
-        return;
+    // A page never shown reads the stations when it is made; one hidden, when next shown.
+    if (event.GetId() == 0 && ReadsChangeNow(*this))
+        ReloadIfChanged();
+}
+
+void MapPage::ReloadIfChanged()
+{
     sqlDatabase* db = obFactory::instance().database();
     const std::string file = db ? db->file_name() : std::string();
     const long long changes = db ? sqlite3_total_changes(db->handle()) : -1;

@@ -83,6 +83,7 @@ private:
     /// The controls, and the stations of the open database: made when the page is first
     /// shown or reached.
     void MakeControls() override;
+    void CatchUp() override { ReloadIfChanged(); }
     void ApplyChosenColouring();
     /// Puts the base map into the scene the first time it is drawn or written: reading and
     /// projecting it is left out of the program's start.
@@ -90,8 +91,9 @@ private:
     /// The line under the map: stations without position and how many are selected.
     void UpdateNote();
     void SelectionChanged();
-    /// Reloads when the open database is another one or was written to since the last load.
     void OnRegistryChanged(wxPaintEvent& event);
+    /// Reloads when the open database is another one or was written to since the last load.
+    void ReloadIfChanged();
 
     Hooks hooks_;
     MapScene scene_;

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <wx/bookctrl.h>
+#include <wx/window.h>
+
 /// The controls of one strip or page, made together by `make` the first time they are needed.
 class ControlsOnDemand
 {
@@ -73,19 +76,52 @@ private:
 };
 
 /// A notebook page whose controls are made when it is first shown (the window calls MakePage
-/// when the page is chosen) or when code first reaches one of them.
+/// when the page is chosen) or when code first reaches one of them. A page made once follows
+/// the entries' changes only while it is on screen: a change noticed while it is hidden is
+/// read when the page is next shown or reached, so that a page the user looked at once does
+/// not work on every Add made on another page.
 class PageOnDemand
 {
 public:
     virtual ~PageOnDemand() = default;
-    /// Makes the page's controls unless they are made already. Allowed on a page seen as const:
-    /// what it shows is the same, made now or at start.
-    void MakePage() const { page_.Make(); }
+    /// Makes the page's controls unless they are made already, and reads what changed while it
+    /// was hidden. Allowed on a page seen as const: what it shows is the same as if it had been
+    /// made at start and kept up to date.
+    void MakePage() const
+    {
+        page_.Make();
+        if (behind_)
+        {
+            behind_ = false;
+            catchUp_();
+        }
+    }
     bool PageMade() const { return page_.Made(); }
+    /// Whether a change noticed while the page was hidden waits to be read.
+    bool PageBehind() const { return behind_; }
     /// Runs `then` once the page's controls are made (now when they are).
     void WhenPageMade(std::function<void()> then) { page_.WhenMade(std::move(then)); }
 
 protected:
     virtual void MakeControls() = 0;
+    /// Reads the change, or changes, noticed while the page was hidden.
+    virtual void CatchUp() = 0;
+    /// For a notice of change: true when the page is to read it now, being made and on screen
+    /// (when its parent is a notebook, the notebook's current page). A page made but hidden
+    /// notes that it is behind and reads the change in MakePage.
+    bool ReadsChangeNow(const wxWindow& self) const
+    {
+        if (!PageMade())
+            return false;
+        const auto* book = dynamic_cast<const wxBookCtrlBase*>(self.GetParent());
+        if (self.IsShownOnScreen() && (book == nullptr || book->GetCurrentPage() == &self))
+            return true;
+        behind_ = true;
+        return false;
+    }
     mutable ControlsOnDemand page_{[this] { MakeControls(); }};
+
+private:
+    std::function<void()> catchUp_{[this] { CatchUp(); }};
+    mutable bool behind_ = false;
 };

@@ -86,6 +86,7 @@ public:
 
 private:
     void MakeControls() override;
+    void CatchUp() override { ShowEntries(); }
     /// Fills the list with the registry's entries when they changed; keeps what is selected.
     void ShowEntries();
     /// The keys of the selected items.

@@ -42,6 +42,7 @@ public:
 
 private:
     void MakeControls() override;
+    void CatchUp() override { Rebuild(); }
     void OnPaint(wxPaintEvent& event);
     void OnOption(wxCommandEvent& event);
 

@@ -173,7 +173,7 @@ void wxPanelYears::OnPaint(wxPaintEvent& event)
 {
     // The registry's notice of a change comes as a paint event with identifier 0; the
     // window's own paints leave the model as it is.
-    if (event.GetId() == 0 && PageMade())
+    if (event.GetId() == 0 && ReadsChangeNow(*this))
         Rebuild();
     event.Skip();
 }

@@ -48,6 +48,7 @@ public:
 
 private:
     void MakeControls() override;
+    void CatchUp() override { Rebuild(); }
     void OnPaint(wxPaintEvent& event);
 
     wxChoice* entry_ = nullptr;

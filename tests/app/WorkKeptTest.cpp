@@ -593,6 +593,59 @@ TEST_F(WorkKeptTest, TheMapOfAPageNeverShownExports)
     EXPECT_GT(test::ReadFile(svg).size(), 10000u) << "a map without its base map or stations";
 }
 
+// A page seen once follows the entries only while it is shown: Adds made on another page
+// leave it behind, and it reads them when it is shown again or when code reaches it.
+TEST_F(WorkKeptTest, APageSeenOnceReadsWhatChangedWhileHiddenWhenShownAgain)
+{
+    Database("pages.clo");
+    frame->Show();
+    test::PumpEvents();
+    auto* notebook = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("ID_NOTEBOOK1", frame));
+    ASSERT_NE(notebook, nullptr);
+    wxPanelStripes* stripes = frame->GetStripesPanel();
+    const auto show = [&](wxWindow* page)
+    {
+        notebook->SetSelection(static_cast<size_t>(notebook->FindPage(page)));
+        test::PumpEvents();
+    };
+    const auto current = [&] { return StripesTable(MakeStripes(PlainEntries(DataSources::Get()), kStripeDefaultNormal)); };
+
+    show(stripes);
+    show(frame->GetGraphPanel());
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
+    test::PumpEvents();
+    EXPECT_TRUE(stripes->PageBehind());
+    show(stripes);
+    EXPECT_FALSE(stripes->PageBehind());
+    EXPECT_EQ(StripesTable(stripes->Model()), current());
+
+    // Shown, it follows each change at once.
+    DataSources::Get().Add(kMonthlyTemperature, "TAX", {kToten});
+    test::PumpEvents();
+    EXPECT_FALSE(stripes->PageBehind());
+    EXPECT_EQ(StripesTable(stripes->Model()), current());
+
+    // Hidden again and reached by code, as an export reaches it.
+    show(frame->GetGraphPanel());
+    DataSources::Get().Add(kDailyTemperature, "TAM", {kToten});
+    test::PumpEvents();
+    EXPECT_TRUE(stripes->PageBehind());
+    EXPECT_EQ(StripesTable(stripes->Model()), current());
+    EXPECT_FALSE(stripes->PageBehind());
+
+    // The map reads the stations again after an import made while it was hidden.
+    MapPage* map = frame->GetMapPage();
+    show(map);
+    const std::size_t before = map->Scene().stations.size();
+    show(frame->GetGraphPanel());
+    frame->ImportReports({test::WriteGeneratedReport(dir.file("more.xml"), false, 2000, 4)});
+    test::PumpEvents();
+    EXPECT_TRUE(map->PageBehind());
+    show(map);
+    EXPECT_FALSE(map->PageBehind());
+    EXPECT_EQ(map->Scene().stations.size(), before + 2);
+}
+
 /// The New Database file dialog, checked for the name it suggests and cancelled (GTK's dialog
 /// gives back no path it was not shown with).
 ExpectDialog<wxFileDialog> ExpectNewDatabase(const std::string& suggested)
