@@ -304,6 +304,45 @@ int main(int argc, char** argv)
     const double oneLean = Median([&] { bench::LeanRead(lean, "obTempDay", GeneratedStationNumber(kEntries)); });
     bench::report("Add of the 51st to 50", oneTimes[kRuns / 2], oneLean, 1.5);
 
+    // The same Add in the window, its notices handled and the chart drawn: once where the other
+    // views were never opened, once after the Stripes and Years pages were looked at and the
+    // Chart page chosen again. Pages not shown leave the Add's work for when they are shown.
+    {
+        TundravikFrame* window = mainWindow(database);
+        double inWindow[2] = {0, 0};
+        for (const bool seen : {false, true})
+        {
+            if (seen)
+                for (const auto view : {TundravikFrame::ShownView::Stripes, TundravikFrame::ShownView::Years,
+                                        TundravikFrame::ShownView::Chart})
+                {
+                    registry.Replace(dailyEntries);
+                    window->ShowView(view);
+                    Pump();
+                }
+            std::vector<double> times;
+            for (int run = 0; run < kRuns; ++run)
+            {
+                registry.Replace(dailyEntries);
+                Pump();
+                times.push_back(bench::time_ms(
+                    [&]
+                    {
+                        registry.Add(kDailyTemperature, "TAM", {names[kEntries]});
+                        Pump();
+                    }));
+            }
+            std::sort(times.begin(), times.end());
+            inWindow[seen ? 1 : 0] = times[kRuns / 2];
+        }
+        std::printf("  the 51st Add in the window, chart drawn: %.2f ms; after the Stripes and Years pages were "
+                    "seen once: %.2f ms\n",
+                    inWindow[0], inWindow[1]);
+        window->Destroy();
+        Pump();
+        obFactory::instance().open(database);
+    }
+
     // Annual means of 50 monthly entries, from nothing.
     const DataSources::SourceMap annual = Entries(fifty, kMonthlyTemperature, true);
     const double summaryOurs = Median(
