@@ -1,5 +1,6 @@
 #include "ChartExport.h"
 
+#include "CairoStreams.h"
 #include "Chart.h"
 #include "ChartDC.h"
 #include "OutputFile.h"
@@ -73,12 +74,6 @@ std::vector<SvgText> SvgTextsOf(const std::vector<PlacedText>& placed, double sc
     return texts;
 }
 
-// The SVG cairo writes, gathered so that the texts can go in before its end.
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 } // namespace
 
@@ -107,17 +102,6 @@ ImageSize ImageSize::ForPrint(const ImageSize& layout, double centimetres, doubl
     print.dpi = dpi;
     return print;
 }
-
-namespace
-{
-
-// cairo hands the file's bytes over piece by piece; a piece not written whole ends the drawing.
-cairo_status_t AppendToFile(void* closure, const unsigned char* data, unsigned int length)
-{
-    return static_cast<OutputFile*>(closure)->Append(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
-
-} // namespace
 
 ImageSize ImageSize::ForPaper(double widthCm, double heightCm, double dpi)
 {

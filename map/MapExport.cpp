@@ -1,6 +1,7 @@
 #include "MapExport.h"
 
 #include "BaseMap.h"
+#include "CairoStreams.h"
 #include "MapDrawing.h"
 #include "MapStations.h"
 #include "OutputFile.h"
@@ -151,19 +152,6 @@ bool Parse(const std::vector<std::string>& arguments, Options& options, std::str
     else if (!haveOutput)
         problem = "name the output file: --png, --svg or --pdf";
     return problem.empty();
-}
-
-/// cairo's writer into the output file, which keeps the reason of a failed write.
-cairo_status_t AppendToFile(void* closure, const unsigned char* data, unsigned int length)
-{
-    return static_cast<OutputFile*>(closure)->Append(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
-
-// The SVG cairo writes, gathered so that the texts can go in before its end.
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace
