@@ -364,7 +364,8 @@ void wxPanelProcessing::AddDerived(Derive derive, const wxString& what, const wx
     }
     registry.Recompute();
     if (!refused.empty())
-        wxMessageBox(refused + "\n" + needs, what + _(" cannot be added to:"), wxOK | wxICON_INFORMATION, this);
+        wxMessageBox(_("It cannot be added to:") + "\n" + refused + "\n" + needs,
+                     what + _(" was not added everywhere"), wxOK | wxICON_INFORMATION, this);
     if (!unfit.empty())
         wxMessageBox(unfit.Trim(), what + _(" was not added"), wxOK | wxICON_INFORMATION, this);
 }

@@ -314,6 +314,7 @@ TEST_F(ProcessingPanelTest, EntriesASummaryDoesNotApplyToAreNamedAndLeftAsTheyAr
     // The annual means of 30 days have no values to take a running mean of: said in a second box.
     wxString second;
     wxTEST_DIALOG(test::Click(panel->runningMeanButton), test::ExpectMessage(message), test::ExpectMessage(second));
+    EXPECT_TRUE(message.Contains(" was not added everywhere\n\nIt cannot be added to:\n")) << message;
     EXPECT_TRUE(message.Contains(L"STATION A \u00B7 TAM daily mean\n")) << message;
     EXPECT_FALSE(message.Contains(L"annual means\n")) << message;
     EXPECT_TRUE(second.Contains("A running mean of 5 values needs that many in a row; there are none.")) << second;
