@@ -106,15 +106,16 @@ protected:
     virtual void MakeControls() = 0;
     /// Reads the change, or changes, noticed while the page was hidden.
     virtual void CatchUp() = 0;
-    /// For a notice of change: true when the page is to read it now, being made and on screen
-    /// (when its parent is a notebook, the notebook's current page). A page made but hidden
-    /// notes that it is behind and reads the change in MakePage.
+    /// For a notice of change: true when the page is to read it now, being made and the page
+    /// its notebook shows (or, outside a notebook, on screen); the window around may be still
+    /// hidden, as while a workspace is restored at start. A page made but not shown notes that
+    /// it is behind and reads the change in MakePage.
     bool ReadsChangeNow(const wxWindow& self) const
     {
         if (!PageMade())
             return false;
         const auto* book = dynamic_cast<const wxBookCtrlBase*>(self.GetParent());
-        if (self.IsShownOnScreen() && (book == nullptr || book->GetCurrentPage() == &self))
+        if (book != nullptr ? book->GetCurrentPage() == &self : self.IsShownOnScreen())
             return true;
         behind_ = true;
         return false;

@@ -598,8 +598,6 @@ TEST_F(WorkKeptTest, TheMapOfAPageNeverShownExports)
 TEST_F(WorkKeptTest, APageSeenOnceReadsWhatChangedWhileHiddenWhenShownAgain)
 {
     Database("pages.clo");
-    frame->Show();
-    test::PumpEvents();
     auto* notebook = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("ID_NOTEBOOK1", frame));
     ASSERT_NE(notebook, nullptr);
     wxPanelStripes* stripes = frame->GetStripesPanel();
@@ -610,7 +608,16 @@ TEST_F(WorkKeptTest, APageSeenOnceReadsWhatChangedWhileHiddenWhenShownAgain)
     };
     const auto current = [&] { return StripesTable(MakeStripes(PlainEntries(DataSources::Get()), kStripeDefaultNormal)); };
 
+    // The page chosen while the window is still hidden, as a page restored at start is, reads
+    // the entries restored with it: it is the page the window will show.
     show(stripes);
+    DataSources::Get().Add(kMonthlyTemperature, "TAN", {kOslo});
+    test::PumpEvents();
+    EXPECT_FALSE(stripes->PageBehind());
+    frame->Show();
+    test::PumpEvents();
+    EXPECT_EQ(StripesTable(stripes->Model()), current());
+
     show(frame->GetGraphPanel());
     DataSources::Get().Add(kDailyTemperature, "TAM", {kOslo});
     test::PumpEvents();
