@@ -66,7 +66,8 @@ wxArrayString Displayed(const std::vector<std::string>& names)
 wxPanelSelect::wxPanelSelect(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&, long,
                              const wxString&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, "id");
+    SetScrollRate(10, 10);
 
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
 

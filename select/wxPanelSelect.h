@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 class wxButton;
 class wxCheckBox;
@@ -13,8 +14,9 @@ class wxListBox;
 class wxStaticText;
 
 /// Where the user picks a kind, a component, a county and a station and hands the choice
-/// to the data source registry. All its state lives in its controls and the registry.
-class wxPanelSelect : public wxPanel
+/// to the data source registry. All its state lives in its controls and the registry. A pane
+/// narrowed below what its controls need scrolls sideways rather than squeezing them.
+class wxPanelSelect : public wxScrolled<wxPanel>
 {
 public:
     /// Only `parent` and `id` are used; the panel always has the default position and size.
@@ -74,6 +76,11 @@ public:
     static const wxWindowID ID_BUTTON1;
     static const wxWindowID ID_BUTTON2;
     static const wxWindowID ID_BUTTON4;
+
+protected:
+    /// What the controls need, in both directions: the window sizes the scrolled area by it,
+    /// and the splitter may still narrow the pane below it (its least size is left unset).
+    wxSize DoGetBestSize() const override { return GetSizer()->GetMinSize(); }
 
 private:
     /// Chooses the other kind when no station of the database has data of the chosen one

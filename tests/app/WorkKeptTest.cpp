@@ -403,6 +403,35 @@ TEST_F(WorkKeptTest, TheExportSizeDialogShowsWithoutAToolkitWarningAndOffersTheP
     EXPECT_EQ(std::lround(dialog.Chosen().width * 300 / 96), 1004);
 }
 
+// A short window or a narrowed pane: the selection panel scrolls instead of squeezing its
+// controls, which hid the county and station lists in a short window and made GTK complain
+// in a narrow pane.
+TEST_F(WorkKeptTest, TheSelectionScrollsInASmallWindowInsteadOfSqueezingItsControls)
+{
+    Database("small.clo");
+    frame->Show();
+    test::PumpEvents();
+    auto* splitter = dynamic_cast<wxSplitterWindow*>(wxWindow::FindWindowByName("ID_SPLITTERWINDOW1", frame));
+    ASSERT_NE(splitter, nullptr);
+    wxPanelSelect* panel = frame->GetSelectPanel();
+    CapturedErrors errors;
+    for (const int sash : {0, 60})
+    {
+        frame->SetSize(wxSize(1024, 420));
+        if (sash > 0)
+            splitter->SetSashPosition(sash);
+        test::PumpEvents();
+        for (wxWindow* control : std::initializer_list<wxWindow*>{panel->countyChoice, panel->hideNoDataCheck,
+                                                                   panel->stationList, panel->removeAllButton})
+        {
+            EXPECT_GE(control->GetSize().x, control->GetEffectiveMinSize().x) << control->GetName() << " " << sash;
+            EXPECT_GE(control->GetSize().y, control->GetEffectiveMinSize().y) << control->GetName() << " " << sash;
+        }
+    }
+    const std::string logged = errors.Stop();
+    EXPECT_EQ(logged.find("Gtk-"), std::string::npos) << logged;
+}
+
 TEST_F(WorkKeptTest, EveryKindOfChangeIsUndoneAndRedone)
 {
     Database("undo.clo");
