@@ -1,5 +1,7 @@
 #include "BaseMap.h"
 
+#include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +36,19 @@ std::string ProgramFolder()
         return std::string();
     std::string path(buffer, static_cast<std::size_t>(length));
     return path.substr(0, path.find_last_of('/'));
+}
+
+/// The next number of a line after blanks, as a stream reads it, but without making a stream for
+/// each of the file's many thousand points.
+bool NextNumber(const char*& at, const char* end, double& value)
+{
+    while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+        ++at;
+    if (at < end && *at == '+')
+        ++at;
+    const auto [next, problem] = std::from_chars(at, end, value);
+    at = next;
+    return problem == std::errc();
 }
 
 } // namespace
@@ -76,8 +91,10 @@ bool ReadBaseMap(std::istream& in, BaseMap& map, std::string& error)
             double longitude = 0.0, latitude = 0.0;
             if (!std::getline(in, text))
                 return Fail(map, error, line, "the file ends inside a ring");
-            std::istringstream point(text);
-            if (!(point >> longitude >> latitude) || !IsKnownPosition(latitude, longitude))
+            const char* at = text.data();
+            const char* end = at + text.size();
+            if (!NextNumber(at, end, longitude) || !NextNumber(at, end, latitude) ||
+                !IsKnownPosition(latitude, longitude))
                 return Fail(map, error, line, "expected \"LONGITUDE LATITUDE\" in degrees");
             ring.longitudes.push_back(longitude);
             ring.latitudes.push_back(latitude);

@@ -115,6 +115,10 @@ TEST(BaseMapFile, BrokenFilesAreRefusedWithTheLine)
         {"too few points", head + "ring norway NO 2\n10 60\n11 60\n", "line 2: a ring needs at least 3 points"},
         {"point not a number", head + "ring norway NO 3\n10 60\nten 60\n11 61\n",
          "line 4: expected \"LONGITUDE LATITUDE\" in degrees"},
+        {"point without its latitude", head + "ring norway NO 3\n10 60\n11 \n11 61\n",
+         "line 4: expected \"LONGITUDE LATITUDE\" in degrees"},
+        {"numbers run together", head + "ring norway NO 3\n10 60\n11,60\n11 61\n",
+         "line 4: expected \"LONGITUDE LATITUDE\" in degrees"},
         {"latitude out of range", head + "ring norway NO 3\n10 60\n11 95\n11 61\n",
          "line 4: expected \"LONGITUDE LATITUDE\" in degrees"},
         {"no ring line", head + "10 60\n", "line 2: expected \"ring LAYER COUNTRY POINTS\""},
@@ -129,14 +133,15 @@ TEST(BaseMapFile, BrokenFilesAreRefusedWithTheLine)
         EXPECT_EQ(error, c.error) << c.what;
         EXPECT_TRUE(base.rings.empty()) << c.what;
     }
-    std::istringstream good(head + "# a comment\n\nring neighbour SE 3\n10 60\n11 60\n11 61\n");
+    std::istringstream good(head + "# a comment\n\nring neighbour SE 3\n10 60\n\t+11.5   -60.25 \n1.1e1 61\n");
     BaseMap base;
     std::string error;
     ASSERT_TRUE(ReadBaseMap(good, base, error)) << error;
     ASSERT_EQ(base.rings.size(), 1u);
     EXPECT_EQ(base.rings[0].layer, BaseLayer::Neighbour);
     EXPECT_EQ(base.rings[0].country, "SE");
-    EXPECT_EQ(base.rings[0].latitudes.size(), 3u);
+    EXPECT_EQ(base.rings[0].latitudes, (std::vector<double>{60, -60.25, 61}));
+    EXPECT_EQ(base.rings[0].longitudes, (std::vector<double>{10, 11.5, 11}));
 }
 
 TEST(Layout, SvalbardGoesIntoTheInsetAndEverythingFitsTheWindow)
