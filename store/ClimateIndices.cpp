@@ -250,6 +250,16 @@ ValueOrder OrderValues(const double* days, int total)
     return order;
 }
 
+/// The bits set in `bits`, added up in place without a call: the processors this program is
+/// built for need not have an instruction for it.
+inline int BitCount(std::uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+}
+
 /// A set of places in a ValueOrder, as bits, that reads the values at its lowest and highest
 /// places in order.
 class PlaceSet
@@ -291,7 +301,7 @@ public:
         for (int w = lowest_; w <= highest_ && k < lowEnd; ++w)
         {
             std::uint64_t bits = words_[w];
-            const int count = __builtin_popcountll(bits);
+            const int count = BitCount(bits);
             int* out = places + k;
             const int first = w * 64;
             int i = 0;
@@ -317,7 +327,7 @@ public:
         for (int w = highest_; w >= lowest_ && k < n - end; --w)
         {
             std::uint64_t bits = words_[w];
-            const int count = __builtin_popcountll(bits);
+            const int count = BitCount(bits);
             int* out = places + k;
             const int first = w * 64;
             int i = 0;
