@@ -634,6 +634,7 @@ TEST_F(ClimateIndicesTest, ColumnsPutEachPointOnItsLocalDate)
     const Case cases[] = {
         {"Europe/Oslo", 2004, 2, 20, 0.0, 240},
         {"Europe/Oslo", 2004, 2, 20, 0.97, 240},
+        {"Europe/Oslo", 2004, 2, 20, 0.4375, 240},      // 22:30 UTC: before midnight in winter, after in summer
         {"America/St_Johns", 2005, 2, 1, 0.1, 300},      // 3 1/2 hours west, with summer time
         {"Asia/Kathmandu", 1985, 11, 1, 0.77, 90},       // 5 1/2 hours east, then 5 3/4 from 1986
         {"Australia/Lord_Howe", 2005, 8, 1, 0.48, 240},  // half an hour of summer time
@@ -660,13 +661,20 @@ TEST_F(ClimateIndicesTest, ColumnsPutEachPointOnItsLocalDate)
                              p.y);
         }
         ASSERT_GT(columns.days(), 0) << c.zone;
-        for (int day = 0; day < columns.days(); ++day)
+        // Made again once the offsets of all those days are known, as for a second station,
+        // the days in a row between changes of the offset are taken together.
+        const DailyColumns again = MakeDailyColumns(&series, nullptr, nullptr);
+        for (const DailyColumns* made : {&columns, &again})
         {
-            const auto found = expected.find(day);
-            if (found == expected.end())
-                EXPECT_TRUE(std::isnan(columns.tx[day])) << c.zone << " " << c.fraction << " " << day;
-            else
-                EXPECT_EQ(columns.tx[day], found->second) << c.zone << " " << c.fraction << " " << day;
+            ASSERT_EQ(made->days(), columns.days()) << c.zone;
+            for (int day = 0; day < columns.days(); ++day)
+            {
+                const auto found = expected.find(day);
+                if (found == expected.end())
+                    EXPECT_TRUE(std::isnan(made->tx[day])) << c.zone << " " << c.fraction << " " << day;
+                else
+                    EXPECT_EQ(made->tx[day], found->second) << c.zone << " " << c.fraction << " " << day;
+            }
         }
     }
 }
