@@ -401,21 +401,19 @@ struct CalendarDayWindows
     const std::vector<double>& all;
     const std::vector<int>& allDays;
     const std::vector<Window>& windows;
-    const std::vector<int>& yearStarts; ///< the first day of each base year, and the end
+    const std::vector<int>& yearOfDay; ///< the base year of each day of the base
     const std::vector<int>& spanFirst;
     const std::vector<int>& spanLast;
     int fewest;
     int most;
     std::vector<int>& befores; ///< room for a count per year
+    std::vector<int>& atRank;  ///< room for a year per year
 
     /// The year whose window holds `day`: its own, or a neighbour's across New Year.
     int owner(int day) const
     {
-        // A year has at most 366 days: day / 366 is the day's year or one before it.
-        int year = day / 366;
-        while (day >= yearStarts[year + 1])
-            ++year;
-        return year + (day < spanFirst[year] ? -1 : day > spanLast[year] ? 1 : 0);
+        const int year = yearOfDay[day];
+        return year - (day < spanFirst[year] ? 1 : 0) + (day > spanLast[year] ? 1 : 0);
     }
 };
 
@@ -530,25 +528,28 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
             --befores[day.owner(day.allDays[k])];
     }
 
+    // Each other year's replicate, where it has a threshold, by the values before x against the
+    // threshold's rank, without a branch: x is at the rank of a few, which are looked at after.
     int valid = 0;
     int past = 0;
+    int* atRank = day.atRank.data();
+    int atRanks = 0;
     for (int year = 0; year < years; ++year)
     {
-        if (year == ownYear)
-            continue;
-        const Window& other = windows[year];
-        const int size = sizeIndex + other.size;
-        if (!ranks.enough[size])
-            continue;
-        ++valid;
-        const Rank rank = ranks.rank[size];
+        const int size = sizeIndex + windows[year].size;
+        const int counts = ranks.enough[size] && year != ownYear ? 1 : 0;
+        const int below = ranks.rank[size].below;
         const int counted = count + befores[year];
-        if (counted != rank.below)
-        {
-            past += (Above ? counted > rank.below : counted < rank.below) ? 1 : 0;
-            continue;
-        }
+        valid += counts;
+        past += counts & (Above ? counted > below : counted < below);
+        atRank[atRanks] = year;
+        atRanks += counts & (counted == below);
+    }
+    for (int k = 0; k < atRanks; ++k)
+    {
         // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
+        const Window& other = windows[atRank[k]];
+        const Rank rank = ranks.rank[sizeIndex + other.size];
         findNeighbours();
         double lower = restLower;
         double upper = restUpper;
@@ -560,21 +561,11 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
                 else
                     upper = std::min(upper, v);
             });
-        if (Above)
-        {
-            // x is above the threshold when more than `below` values are under it, or exactly
-            // that many and the threshold lies below x.
-            if (counted > rank.below || (counted == rank.below && x > Between(lower, upper, rank.fraction)))
-                ++past;
-        }
-        else
-        {
-            // x is below it when fewer than `below` values are at most x, or exactly that many
-            // and the threshold lies above x.
-            if (counted < rank.below || (counted == rank.below && rank.fraction > 0.0 &&
-                                          x < Between(lower, upper, rank.fraction)))
-                ++past;
-        }
+        // Above, x is above the threshold when it lies below x; below, x is below it when it
+        // lies above x, which it can only do between two values.
+        if (Above ? x > Between(lower, upper, rank.fraction)
+                  : rank.fraction > 0.0 && x < Between(lower, upper, rank.fraction))
+            ++past;
     }
     return valid == 0 ? kMissing : static_cast<double>(past) / valid;
 }
@@ -969,6 +960,10 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> spanLast(years, -1);
     std::vector<Window> windows(years); // each base year's
     std::vector<int> befores(years);
+    std::vector<int> atRank(years + 1);
+    std::vector<int> yearOfDay(baseDays);
+    for (int i = 0; i < years; ++i)
+        std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
     // The values of `all` that settle a day: at or past lowPast it is not below any replicate's
     // 10th percentile, below lowShort it is below all; likewise above highPast and at or below
     // highShort for the 90th.
@@ -1034,7 +1029,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // The base days of this calendar day, each year's own against the others' replicates.
         const ReplicateRanks lowRanks(n, most, years, 0.1);
         const ReplicateRanks highRanks(n, most, years, 0.9);
-        const CalendarDayWindows windowsOfDay{all, allDays, windows, baseYearStarts, spanFirst, spanLast, fewest, most, befores};
+        const CalendarDayWindows windowsOfDay{all,      allDays, windows, yearOfDay, spanFirst,
+                                              spanLast, fewest,  most,    befores,   atRank};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
