@@ -446,8 +446,10 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
     {
         countAll = static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
     }
+    // No value is before a NaN, nor a NaN before x: the own window's days are counted as they are.
     int count = countAll;
-    own.forEach([&](double v) { count -= before(v) ? 1 : 0; });
+    for (const double* v = own.begin; v < own.end; ++v)
+        count -= before(*v) ? 1 : 0;
 
     if (years < 2)
         return kMissing;
@@ -551,16 +553,16 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
         const Window& other = windows[atRank[k]];
         const Rank rank = ranks.rank[sizeIndex + other.size];
         findNeighbours();
+        // Without a branch per value: std::max and std::min keep their first argument against a NaN.
         double lower = restLower;
         double upper = restUpper;
-        other.forEach(
-            [&](double v)
-            {
-                if (before(v))
-                    lower = std::max(lower, v);
-                else
-                    upper = std::min(upper, v);
-            });
+        for (const double* at = other.begin; at < other.end; ++at)
+        {
+            const double v = *at;
+            const bool isBefore = before(v);
+            lower = std::max(lower, isBefore ? v : lower);
+            upper = std::min(upper, isBefore ? upper : v);
+        }
         // Above, x is above the threshold when it lies below x; below, x is below it when it
         // lies above x, which it can only do between two values.
         if (Above ? x > Between(lower, upper, rank.fraction)
