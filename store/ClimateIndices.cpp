@@ -192,8 +192,9 @@ ValueOrder OrderValues(const double* days, int total)
     }
     // Spread over buckets by value, then sorted within them: a larger value never goes to an
     // earlier bucket, as each step of the bucket's reckoning keeps the order. Each day's bucket
-    // waits where its place will go.
-    const int buckets = count + 1;
+    // waits where its place will go. Twice as many buckets as values leave fewer values to be
+    // put in order within a bucket, for a little more counting.
+    const int buckets = 2 * count + 1;
     const bool spread = highest > lowest && std::isfinite(highest - lowest);
     const double scale = spread ? buckets / (highest - lowest) : 0.0;
     std::vector<int>& placeOfDay = order.placeOfDay;
