@@ -266,20 +266,25 @@ inline int BitCount(std::uint64_t bits)
 class PlaceSet
 {
 public:
-    explicit PlaceSet(const ValueOrder& order) : order_(order), words_((order.placed.size() + 63) / 64, 0) {}
+    explicit PlaceSet(const ValueOrder& order)
+        : order_(order), words_((order.placed.size() + 63) / 64 + 1, 0),
+          nowhere_(static_cast<int>(words_.size() - 1) * 64)
+    {
+    }
 
-    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0.
+    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0. A day
+    /// without a value marks a word of its own that is never read, so that no branch turns on it.
     int mark(int day, bool in)
     {
         const int place = order_.placeOfDay[day];
-        if (place < 0)
-            return 0;
-        const int word = place >> 6;
-        const std::uint64_t bit = std::uint64_t{1} << (place & 63);
+        const bool has = place >= 0;
+        const int at = has ? place : nowhere_;
+        const int word = at >> 6;
+        const std::uint64_t bit = std::uint64_t{1} << (at & 63);
         words_[word] = in ? words_[word] | bit : words_[word] & ~bit;
-        lowest_ = in ? std::min(lowest_, word) : lowest_;
-        highest_ = in ? std::max(highest_, word) : highest_;
-        return 1;
+        lowest_ = in && has ? std::min(lowest_, word) : lowest_;
+        highest_ = in && has ? std::max(highest_, word) : highest_;
+        return has ? 1 : 0;
     }
 
     /// The `n` values of the set in order into `values` and their days into `days`: the first
@@ -355,8 +360,9 @@ public:
 
 private:
     const ValueOrder& order_;
-    std::vector<std::uint64_t> words_;
-    std::vector<int> places_; ///< room for the places read
+    std::vector<std::uint64_t> words_; ///< and one for the days without a value
+    int nowhere_;                      ///< the place of those days
+    std::vector<int> places_;          ///< room for the places read
     int lowest_ = std::numeric_limits<int>::max(); ///< no word before it has a place
     int highest_ = -1;                             ///< nor any after this one
 };
