@@ -367,25 +367,6 @@ private:
     int highest_ = -1;                             ///< nor any after this one
 };
 
-/// The threshold's rank for each size a replicate's sample can have on one calendar day, from
-/// the size of `all` less the largest window (`most` values) to that plus twice the largest.
-struct ReplicateRanks
-{
-    static constexpr int kSizes = 2 * 6 + 1; // a window holds at most 6 values (29 February)
-    int smallest = 0;
-    Rank rank[kSizes];
-    bool enough[kSizes] = {};
-
-    ReplicateRanks(int n, int most, int years, double p) : smallest(n - most)
-    {
-        for (int k = 0; k <= 2 * most && k < kSizes; ++k)
-        {
-            rank[k] = RankOf(smallest + k, p);
-            enough[k] = EnoughForThreshold(smallest + k, years);
-        }
-    }
-};
-
 /// One year's window of a calendar day: a run of the base's days, NaN where a day has no value.
 struct Window
 {
@@ -398,6 +379,57 @@ struct Window
         for (const double* v = begin; v < end; ++v)
             if (!std::isnan(*v))
                 visit(*v);
+    }
+};
+
+/// The threshold's rank for each size a replicate's sample can have on one calendar day, from
+/// the size of `all` less the largest window (`most` values) to that plus twice the largest;
+/// and by the size of the own window, each year's replicate's rank, made when first needed.
+struct ReplicateRanks
+{
+    static constexpr int kWindowSizes = 6 + 1; // a window holds at most 6 values (29 February)
+    static constexpr int kSizes = 2 * 6 + 1;
+    int smallest = 0;
+    int most = 0;
+    Rank rank[kSizes];
+    bool enough[kSizes] = {};
+    bool made[kWindowSizes] = {};
+    /// By own window size and year: the rank's lower place, and 1 where the year's replicate
+    /// has a threshold (0 where not).
+    std::vector<int>& belowByYear;
+    std::vector<int>& countsByYear;
+
+    ReplicateRanks(int n, int most, int years, double p, std::vector<int>& belowRoom, std::vector<int>& countsRoom)
+        : smallest(n - most), most(most), belowByYear(belowRoom), countsByYear(countsRoom)
+    {
+        for (int k = 0; k <= 2 * most && k < kSizes; ++k)
+        {
+            rank[k] = RankOf(smallest + k, p);
+            enough[k] = EnoughForThreshold(smallest + k, years);
+        }
+        belowByYear.resize(static_cast<std::size_t>(kWindowSizes) * years);
+        countsByYear.resize(belowByYear.size());
+    }
+
+    /// Each year's replicate where the own window has `ownSize` values: its rank's lower place
+    /// and whether it counts, from `below` and `counts` on for each year in order.
+    void ofYears(int ownSize, const std::vector<Window>& windows, const int*& below, const int*& counts)
+    {
+        const int years = static_cast<int>(windows.size());
+        int* belowOfYear = belowByYear.data() + ownSize * years;
+        int* countsOfYear = countsByYear.data() + ownSize * years;
+        if (!made[ownSize])
+        {
+            made[ownSize] = true;
+            for (int year = 0; year < years; ++year)
+            {
+                const int size = most - ownSize + windows[year].size;
+                belowOfYear[year] = rank[size].below;
+                countsOfYear[year] = enough[size] ? 1 : 0;
+            }
+        }
+        below = belowOfYear;
+        counts = countsOfYear;
     }
 };
 
@@ -430,8 +462,7 @@ struct CalendarDayWindows
 /// are settled for all replicates at once. The caller knows that at least `from` and at most
 /// `to` values of the calendar day's windows lie before x.
 template <bool Above>
-double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day, int from,
-                      int to)
+double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const CalendarDayWindows& day, int from, int to)
 {
     const std::vector<Window>& windows = day.windows;
     const double* all = day.all.data();
@@ -538,21 +569,36 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
     }
 
     // Each other year's replicate, where it has a threshold, by the values before x against the
-    // threshold's rank, without a branch: x is at the rank of a few, which are looked at after.
-    int valid = 0;
-    int past = 0;
-    int* atRank = day.atRank.data();
-    int atRanks = 0;
+    // threshold's rank: counted in a loop without a branch or a store (the own year taken with
+    // the others and then taken out again), then the years x is at the rank of, if any,
+    // gathered in a second to be looked at after.
+    const int* belowOf = nullptr;
+    const int* countsOf = nullptr;
+    ranks.ofYears(own.size, windows, belowOf, countsOf);
+    auto pastOf = [&](int year)
+    {
+        const int counted = count + befores[year];
+        return countsOf[year] & ((Above ? counted > belowOf[year] : counted < belowOf[year]) ? 1 : 0);
+    };
+    auto atRankOf = [&](int year) { return countsOf[year] & (count + befores[year] == belowOf[year] ? 1 : 0); };
+    int valid = -countsOf[ownYear];
+    int past = -pastOf(ownYear);
+    int atRanks = -atRankOf(ownYear);
     for (int year = 0; year < years; ++year)
     {
-        const int size = sizeIndex + windows[year].size;
-        const int counts = ranks.enough[size] && year != ownYear ? 1 : 0;
-        const int below = ranks.rank[size].below;
-        const int counted = count + befores[year];
-        valid += counts;
-        past += counts & (Above ? counted > below : counted < below);
-        atRank[atRanks] = year;
-        atRanks += counts & (counted == below);
+        valid += countsOf[year];
+        past += pastOf(year);
+        atRanks += atRankOf(year);
+    }
+    int* atRank = day.atRank.data();
+    if (atRanks > 0)
+    {
+        atRanks = 0;
+        for (int year = 0; year < years; ++year)
+        {
+            atRank[atRanks] = year;
+            atRanks += year != ownYear ? atRankOf(year) : 0;
+        }
     }
     for (int k = 0; k < atRanks; ++k)
     {
@@ -970,6 +1016,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<Window> windows(years); // each base year's
     std::vector<int> befores(years);
     std::vector<int> atRank(years + 1);
+    std::vector<int> lowRanksByYear[2];
+    std::vector<int> highRanksByYear[2];
     std::vector<int> yearOfDay(baseDays);
     for (int i = 0; i < years; ++i)
         std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
@@ -1036,8 +1084,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
 
         // The base days of this calendar day, each year's own against the others' replicates.
-        const ReplicateRanks lowRanks(n, most, years, 0.1);
-        const ReplicateRanks highRanks(n, most, years, 0.9);
+        ReplicateRanks lowRanks(n, most, years, 0.1, lowRanksByYear[0], lowRanksByYear[1]);
+        ReplicateRanks highRanks(n, most, years, 0.9, highRanksByYear[0], highRanksByYear[1]);
         const CalendarDayWindows windowsOfDay{all,      allDays, windows, yearOfDay, spanFirst,
                                               spanLast, fewest,  most,    befores,   atRank};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
