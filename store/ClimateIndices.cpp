@@ -504,16 +504,12 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
             return Above ? 0.0 : 1.0;
     }
 
-    // The rest's neighbours of x, found when first needed: the largest value before x and the
-    // smallest after.
-    bool neighbours = false;
+    // The rest's neighbours of x, for the replicates x is at the threshold's rank of: the
+    // largest value before x and the smallest after.
     double restLower = -std::numeric_limits<double>::infinity();
     double restUpper = std::numeric_limits<double>::infinity();
     auto findNeighbours = [&]
     {
-        if (neighbours)
-            return;
-        neighbours = true;
         // A year's window holds at most 6 values (5 days and 29 February).
         double ownBefore[8];
         double ownAfter[8];
@@ -600,12 +596,13 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
             atRanks += year != ownYear ? atRankOf(year) : 0;
         }
     }
+    if (atRanks > 0)
+        findNeighbours();
     for (int k = 0; k < atRanks; ++k)
     {
         // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
         const Window& other = windows[atRank[k]];
         const Rank rank = ranks.rank[sizeIndex + other.size];
-        findNeighbours();
         // Without a branch per value: std::max and std::min keep their first argument against a NaN.
         double lower = restLower;
         double upper = restUpper;
@@ -617,10 +614,9 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
             upper = std::min(upper, isBefore ? upper : v);
         }
         // Above, x is above the threshold when it lies below x; below, x is below it when it
-        // lies above x, which it can only do between two values.
-        if (Above ? x > Between(lower, upper, rank.fraction)
-                  : rank.fraction > 0.0 && x < Between(lower, upper, rank.fraction))
-            ++past;
+        // lies above x, which it can only do between two values. Counted without a branch.
+        const double threshold = Between(lower, upper, rank.fraction);
+        past += (Above ? x > threshold : rank.fraction > 0.0 && x < threshold) ? 1 : 0;
     }
     return valid == 0 ? kMissing : static_cast<double>(past) / valid;
 }
