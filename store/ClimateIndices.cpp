@@ -289,7 +289,12 @@ public:
 
     /// The `n` values of the set in order into `values` and their days into `days`: the first
     /// `lowEnd` and those from `highStart` on (the others left as they are).
-    void read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
+    void read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days);
+
+    /// read(), a word's bits counted by `bitCount(word)`: made once for each way of counting.
+    template <class BitCounter>
+    __attribute__((always_inline)) void readCounting(int n, int lowEnd, int highStart, std::vector<double>& values,
+                                                     std::vector<int>& days, BitCounter bitCount)
     {
         values.resize(n);
         days.resize(n);
@@ -307,7 +312,7 @@ public:
         for (int w = lowest_; w <= highest_ && k < lowEnd; ++w)
         {
             std::uint64_t bits = words_[w];
-            const int count = BitCount(bits);
+            const int count = bitCount(bits);
             int* out = places + k;
             const int first = w * 64;
             int i = 0;
@@ -333,7 +338,7 @@ public:
         for (int w = highest_; w >= lowest_ && k < n - end; --w)
         {
             std::uint64_t bits = words_[w];
-            const int count = BitCount(bits);
+            const int count = bitCount(bits);
             int* out = places + k;
             const int first = w * 64;
             int i = 0;
@@ -366,6 +371,29 @@ private:
     int lowest_ = std::numeric_limits<int>::max(); ///< no word before it has a place
     int highest_ = -1;                             ///< nor any after this one
 };
+
+// Most processors count a word's bits with one instruction, which the baseline this program is
+// built for lacks: where the processor has it, the places are read with it.
+__attribute__((target("popcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd, int highStart,
+                                                                  std::vector<double>& values, std::vector<int>& days)
+{
+    set.readCounting(n, lowEnd, highStart, values, days, [](std::uint64_t bits) { return __builtin_popcountll(bits); });
+}
+
+void ReadWithBitCountInPlace(PlaceSet& set, int n, int lowEnd, int highStart, std::vector<double>& values,
+                             std::vector<int>& days)
+{
+    set.readCounting(n, lowEnd, highStart, values, days, BitCount);
+}
+
+bool gBitCountInstruction = true; // where the processor has it
+
+void PlaceSet::read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
+{
+    static const bool instruction = __builtin_cpu_supports("popcnt");
+    (gBitCountInstruction && instruction ? ReadWithBitCountInstruction : ReadWithBitCountInPlace)(
+        *this, n, lowEnd, highStart, values, days);
+}
 
 /// One year's window of a calendar day: a run of the base's days, NaN where a day has no value.
 struct Window
@@ -740,6 +768,8 @@ double GrowingSeason(const DailyColumns& columns, int year)
 
 } // namespace
 
+void UseBitCountInstruction(bool use) { gBitCountInstruction = use; }
+
 const ClimateIndexInfo& IndexInfo(ClimateIndex index) { return kIndices[static_cast<int>(index)]; }
 
 bool IndexOfCode(const std::string& code, ClimateIndex& index)
@@ -1047,10 +1077,21 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             int last = 0;
             WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
             Window& window = windows[i];
-            for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                window.size -= present.mark(day, false);
-            for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                window.size += present.mark(day, true);
+            int size = window.size;
+            if (first == spanFirst[i] + 1 && last == spanLast[i] + 1 && first <= last)
+            {
+                // Mostly the window loses a day and gains the next.
+                size -= present.mark(first - 1, false);
+                size += present.mark(last, true);
+            }
+            else
+            {
+                for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
+                    size -= present.mark(day, false);
+                for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
+                    size += present.mark(day, true);
+            }
+            window.size = size;
             spanFirst[i] = first;
             spanLast[i] = last;
             window.begin = days + first;

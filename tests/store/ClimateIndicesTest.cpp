@@ -580,6 +580,40 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
     }
 }
 
+TEST_F(ClimateIndicesTest, ThresholdsDoNotDependOnHowTheProcessorCountsBits)
+{
+    // The thresholds and shares counted with the processor's instruction and without it: on
+    // values that rise through the year, so that a calendar day's windows fill whole words of
+    // the base's order, and on scattered values with days missing.
+    std::mt19937 random(3);
+    const DayRule rules[] = {
+        [](int year, int month, int day) { return month * 31 + day + (year % 3) * 0.25; },
+        [&](int, int month, int) { return random() % 9 == 0 ? NaN : month * 1.5 + static_cast<int>(random() % 100) / 10.0; },
+    };
+    auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const DayRule& rule : rules)
+    {
+        const obTimeSeries tx = Daily(2000, 2011, rule);
+        const DailyColumns columns = MakeDailyColumns(&tx, nullptr, nullptr);
+        const PercentileBase with = MakePercentileBase(columns, columns.tx, 2001, 2010);
+        UseBitCountInstruction(false);
+        const PercentileBase without = MakePercentileBase(columns, columns.tx, 2001, 2010);
+        UseBitCountInstruction(true);
+        ASSERT_GT(with.thresholdDays(), 300);
+        for (int day = 0; day < 365; ++day)
+        {
+            EXPECT_TRUE(same(with.low[day], without.low[day])) << day;
+            EXPECT_TRUE(same(with.high[day], without.high[day])) << day;
+        }
+        ASSERT_EQ(with.belowInBase.size(), without.belowInBase.size());
+        for (std::size_t day = 0; day < with.belowInBase.size(); ++day)
+        {
+            EXPECT_TRUE(same(with.belowInBase[day], without.belowInBase[day])) << day;
+            EXPECT_TRUE(same(with.aboveInBase[day], without.aboveInBase[day])) << day;
+        }
+    }
+}
+
 TEST_F(ClimateIndicesTest, ColumnsDoNotDependOnTheOrderOfThePoints)
 {
     RandomDays random;
