@@ -118,26 +118,30 @@ double Between(double lower, double upper, double fraction)
 /// A threshold needs at least 10 % of the values a calendar day could have: 5 per base year.
 bool EnoughForThreshold(int values, int years) { return 10 * values >= 5 * years; }
 
-/// Where the 5-day window of calendar day `calendarDay` lies in the days of a year that starts
-/// at `start`, as the first and last day counted from the first day of the base period, cut at
-/// its ends (`baseDays` days): 29 February lies beside 28 February, and days before 1 January or
-/// after 31 December are those of the neighbouring years. Empty (first > last) where the window
-/// lies wholly outside.
-void WindowSpan(int calendarDay, int start, bool leap, int baseDays, int& first, int& last)
+/// Where the 5-day window of calendar day `calendarDay` lies in a year, leap or common, as its
+/// first and last day counted from the year's first day: 29 February lies beside 28 February,
+/// and days before 1 January or after 31 December are those of the neighbouring years.
+struct WindowPlaces
 {
-    // A calendar day's place in the year, for the window's first and last day: 28 February
-    // opens a window and 29 February closes one.
-    auto place = [leap](int day, bool closing)
+    int open = 0;
+    int close = 0;
+
+    WindowPlaces(int calendarDay, bool leap)
     {
-        if (day < 0)
-            return day;
-        if (day >= 365)
-            return day + (leap ? 1 : 0);
-        return day + (leap && (day > 58 || (day == 58 && closing)) ? 1 : 0);
-    };
-    first = std::max(0, start + place(calendarDay - 2, false));
-    last = std::min(baseDays - 1, start + place(calendarDay + 2, true));
-}
+        // A calendar day's place in the year, for the window's first and last day: 28 February
+        // opens a window and 29 February closes one.
+        auto place = [leap](int day, bool closing)
+        {
+            if (day < 0)
+                return day;
+            if (day >= 365)
+                return day + (leap ? 1 : 0);
+            return day + (leap && (day > 58 || (day == 58 && closing)) ? 1 : 0);
+        };
+        open = place(calendarDay - 2, false);
+        close = place(calendarDay + 2, true);
+    }
+};
 
 /// Insertion sort, for the few values of one year's window.
 void SortFew(double* values, int count)
@@ -1071,11 +1075,14 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         int most = 0;
         int fewest = std::numeric_limits<int>::max();
         int n = 0;
+        // Each year's window, cut at the ends of the base period (empty, first > last, where it
+        // lies wholly outside).
+        const WindowPlaces places[2] = {WindowPlaces(calendarDay, false), WindowPlaces(calendarDay, true)};
         for (int i = 0; i < years; ++i)
         {
-            int first = 0;
-            int last = 0;
-            WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
+            const WindowPlaces& inYear = places[leap[i] ? 1 : 0];
+            const int first = std::max(0, baseYearStarts[i] + inYear.open);
+            const int last = std::min(baseDays - 1, baseYearStarts[i] + inYear.close);
             Window& window = windows[i];
             int size = window.size;
             if (first == spanFirst[i] + 1 && last == spanLast[i] + 1 && first <= last)
