@@ -177,14 +177,18 @@ ValueOrder OrderValues(const double* days, int total)
     double highs[kLanes];
     std::fill(lows, lows + kLanes, std::numeric_limits<double>::infinity());
     std::fill(highs, highs + kLanes, -std::numeric_limits<double>::infinity());
-    for (int day = 0; day < total; ++day)
+    auto take = [&](int lane, double v)
     {
-        const double v = days[day];
-        const int lane = day % kLanes;
         counts[lane] += v == v ? 1 : 0;
         lows[lane] = v < lows[lane] ? v : lows[lane];
         highs[lane] = v > highs[lane] ? v : highs[lane];
-    }
+    };
+    const int whole = total - total % kLanes;
+    for (int day = 0; day < whole; day += kLanes)
+        for (int lane = 0; lane < kLanes; ++lane)
+            take(lane, days[day + lane]);
+    for (int day = whole; day < total; ++day)
+        take(day - whole, days[day]);
     int count = 0;
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
