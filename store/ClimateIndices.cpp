@@ -418,9 +418,9 @@ struct Window
     }
 };
 
-/// The threshold's rank for each size a replicate's sample can have on one calendar day, from
-/// the size of `all` less the largest window (`most` values) to that plus twice the largest;
-/// and by the size of the own window, each year's replicate's rank, made when first needed.
+/// The threshold's rank for each size a replicate's sample can have on one calendar day, counted
+/// from the size of `all` less the largest window (`most` values); and by the size of the own
+/// window, each year's replicate's rank, made when first needed.
 struct ReplicateRanks
 {
     static constexpr int kWindowSizes = 6 + 1; // a window holds at most 6 values (29 February)
@@ -435,10 +435,13 @@ struct ReplicateRanks
     std::vector<int>& belowByYear;
     std::vector<int>& countsByYear;
 
-    ReplicateRanks(int n, int most, int years, double p, std::vector<int>& belowRoom, std::vector<int>& countsRoom)
+    ReplicateRanks(int n, int fewest, int most, int years, double p, std::vector<int>& belowRoom,
+                   std::vector<int>& countsRoom)
         : smallest(n - most), most(most), belowByYear(belowRoom), countsByYear(countsRoom)
     {
-        for (int k = 0; k <= 2 * most && k < kSizes; ++k)
+        // A replicate's sample is `all` less one window and with another: no smaller than with
+        // the fewest values for the largest window, nor larger than the other way round.
+        for (int k = fewest; k <= 2 * most - fewest && k < kSizes; ++k)
         {
             rank[k] = RankOf(smallest + k, p);
             enough[k] = EnoughForThreshold(smallest + k, years);
@@ -1132,8 +1135,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
 
         // The base days of this calendar day, each year's own against the others' replicates.
-        ReplicateRanks lowRanks(n, most, years, 0.1, lowRanksByYear[0], lowRanksByYear[1]);
-        ReplicateRanks highRanks(n, most, years, 0.9, highRanksByYear[0], highRanksByYear[1]);
+        ReplicateRanks lowRanks(n, fewest, most, years, 0.1, lowRanksByYear[0], lowRanksByYear[1]);
+        ReplicateRanks highRanks(n, fewest, most, years, 0.9, highRanksByYear[0], highRanksByYear[1]);
         const CalendarDayWindows windowsOfDay{all,      allDays, windows, yearOfDay, spanFirst,
                                               spanLast, fewest,  most,    befores,   atRank};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
