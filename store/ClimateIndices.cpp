@@ -1181,16 +1181,18 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             else
                 above[at] = ResampledShare<true>(x, year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
         };
+        // The day itself, and in a leap year 29 February after 28 February: the day's place in
+        // a common year and in a leap one.
+        const int inYear[2] = {calendarDay, calendarDay + (calendarDay > 58 ? 1 : 0)};
         for (int i = 0; i < years; ++i)
         {
-            const Settled& settled = settledBy[windows[i].size];
-            // The day itself, and in a leap year 29 February after 28 February.
-            const bool leapYear = leap[i];
-            const int at = baseYearStarts[i] + calendarDay + (leapYear && calendarDay > 58 ? 1 : 0);
-            settle(at, i, settled);
-            if (leapYear && calendarDay == 58)
-                settle(at + 1, i, settled);
+            const int at = baseYearStarts[i] + inYear[leap[i] ? 1 : 0];
+            settle(at, i, settledBy[windows[i].size]);
         }
+        if (calendarDay == 58)
+            for (int i = 0; i < years; ++i)
+                if (leap[i])
+                    settle(baseYearStarts[i] + 59, i, settledBy[windows[i].size]);
     }
     return base;
 }
