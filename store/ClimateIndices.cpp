@@ -426,6 +426,7 @@ struct ReplicateRanks
     static constexpr int kWindowSizes = 6 + 1; // a window holds at most 6 values (29 February)
     static constexpr int kSizes = 2 * 6 + 1;
     int smallest = 0;
+    int fewest = 0;
     int most = 0;
     Rank rank[kSizes];
     bool enough[kSizes] = {};
@@ -437,7 +438,7 @@ struct ReplicateRanks
 
     ReplicateRanks(int n, int fewest, int most, int years, double p, std::vector<int>& belowRoom,
                    std::vector<int>& countsRoom)
-        : smallest(n - most), most(most), belowByYear(belowRoom), countsByYear(countsRoom)
+        : smallest(n - most), fewest(fewest), most(most), belowByYear(belowRoom), countsByYear(countsRoom)
     {
         // A replicate's sample is `all` less one window and with another: no smaller than with
         // the fewest values for the largest window, nor larger than the other way round.
@@ -457,6 +458,13 @@ struct ReplicateRanks
         const int years = static_cast<int>(windows.size());
         int* belowOfYear = belowByYear.data() + ownSize * years;
         int* countsOfYear = countsByYear.data() + ownSize * years;
+        if (!made[ownSize] && fewest == most)
+        {
+            // All windows alike: one rank for all.
+            made[ownSize] = true;
+            std::fill(belowOfYear, belowOfYear + years, rank[most].below);
+            std::fill(countsOfYear, countsOfYear + years, enough[most] ? 1 : 0);
+        }
         if (!made[ownSize])
         {
             made[ownSize] = true;
