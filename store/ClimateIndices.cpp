@@ -118,26 +118,30 @@ double Between(double lower, double upper, double fraction)
 /// A threshold needs at least 10 % of the values a calendar day could have: 5 per base year.
 bool EnoughForThreshold(int values, int years) { return 10 * values >= 5 * years; }
 
-/// Where the 5-day window of calendar day `calendarDay` lies in the days of a year that starts
-/// at `start`, as the first and last day counted from the first day of the base period, cut at
-/// its ends (`baseDays` days): 29 February lies beside 28 February, and days before 1 January or
-/// after 31 December are those of the neighbouring years. Empty (first > last) where the window
-/// lies wholly outside.
-void WindowSpan(int calendarDay, int start, bool leap, int baseDays, int& first, int& last)
+/// Where the 5-day window of calendar day `calendarDay` lies in a year, leap or common, as its
+/// first and last day counted from the year's first day: 29 February lies beside 28 February,
+/// and days before 1 January or after 31 December are those of the neighbouring years.
+struct WindowPlaces
 {
-    // A calendar day's place in the year, for the window's first and last day: 28 February
-    // opens a window and 29 February closes one.
-    auto place = [leap](int day, bool closing)
+    int open = 0;
+    int close = 0;
+
+    WindowPlaces(int calendarDay, bool leap)
     {
-        if (day < 0)
-            return day;
-        if (day >= 365)
-            return day + (leap ? 1 : 0);
-        return day + (leap && (day > 58 || (day == 58 && closing)) ? 1 : 0);
-    };
-    first = std::max(0, start + place(calendarDay - 2, false));
-    last = std::min(baseDays - 1, start + place(calendarDay + 2, true));
-}
+        // A calendar day's place in the year, for the window's first and last day: 28 February
+        // opens a window and 29 February closes one.
+        auto place = [leap](int day, bool closing)
+        {
+            if (day < 0)
+                return day;
+            if (day >= 365)
+                return day + (leap ? 1 : 0);
+            return day + (leap && (day > 58 || (day == 58 && closing)) ? 1 : 0);
+        };
+        open = place(calendarDay - 2, false);
+        close = place(calendarDay + 2, true);
+    }
+};
 
 /// Insertion sort, for the few values of one year's window.
 void SortFew(double* values, int count)
@@ -173,14 +177,18 @@ ValueOrder OrderValues(const double* days, int total)
     double highs[kLanes];
     std::fill(lows, lows + kLanes, std::numeric_limits<double>::infinity());
     std::fill(highs, highs + kLanes, -std::numeric_limits<double>::infinity());
-    for (int day = 0; day < total; ++day)
+    auto take = [&](int lane, double v)
     {
-        const double v = days[day];
-        const int lane = day % kLanes;
         counts[lane] += v == v ? 1 : 0;
         lows[lane] = v < lows[lane] ? v : lows[lane];
         highs[lane] = v > highs[lane] ? v : highs[lane];
-    }
+    };
+    const int whole = total - total % kLanes;
+    for (int day = 0; day < whole; day += kLanes)
+        for (int lane = 0; lane < kLanes; ++lane)
+            take(lane, days[day + lane]);
+    for (int day = whole; day < total; ++day)
+        take(day - whole, days[day]);
     int count = 0;
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
@@ -192,8 +200,9 @@ ValueOrder OrderValues(const double* days, int total)
     }
     // Spread over buckets by value, then sorted within them: a larger value never goes to an
     // earlier bucket, as each step of the bucket's reckoning keeps the order. Each day's bucket
-    // waits where its place will go.
-    const int buckets = count + 1;
+    // waits where its place will go. Twice as many buckets as values leave fewer values to be
+    // put in order within a bucket, for a little more counting.
+    const int buckets = 2 * count + 1;
     const bool spread = highest > lowest && std::isfinite(highest - lowest);
     const double scale = spread ? buckets / (highest - lowest) : 0.0;
     std::vector<int>& placeOfDay = order.placeOfDay;
@@ -250,30 +259,50 @@ ValueOrder OrderValues(const double* days, int total)
     return order;
 }
 
+/// The bits set in `bits`, added up in place without a call: the processors this program is
+/// built for need not have an instruction for it.
+inline int BitCount(std::uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+}
+
 /// A set of places in a ValueOrder, as bits, that reads the values at its lowest and highest
 /// places in order.
 class PlaceSet
 {
 public:
-    explicit PlaceSet(const ValueOrder& order) : order_(order), words_((order.placed.size() + 63) / 64, 0) {}
+    explicit PlaceSet(const ValueOrder& order)
+        : order_(order), words_((order.placed.size() + 63) / 64 + 1, 0),
+          nowhere_(static_cast<int>(words_.size() - 1) * 64)
+    {
+    }
 
-    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0.
+    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0. A day
+    /// without a value marks a word of its own that is never read, so that no branch turns on it.
     int mark(int day, bool in)
     {
         const int place = order_.placeOfDay[day];
-        if (place < 0)
-            return 0;
-        const int word = place >> 6;
-        const std::uint64_t bit = std::uint64_t{1} << (place & 63);
+        const bool has = place >= 0;
+        const int at = has ? place : nowhere_;
+        const int word = at >> 6;
+        const std::uint64_t bit = std::uint64_t{1} << (at & 63);
         words_[word] = in ? words_[word] | bit : words_[word] & ~bit;
-        lowest_ = in ? std::min(lowest_, word) : lowest_;
-        highest_ = in ? std::max(highest_, word) : highest_;
-        return 1;
+        lowest_ = in && has ? std::min(lowest_, word) : lowest_;
+        highest_ = in && has ? std::max(highest_, word) : highest_;
+        return has ? 1 : 0;
     }
 
     /// The `n` values of the set in order into `values` and their days into `days`: the first
     /// `lowEnd` and those from `highStart` on (the others left as they are).
-    void read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
+    void read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days);
+
+    /// read(), a word's bits counted by `bitCount(word)`: made once for each way of counting.
+    template <class BitCounter>
+    __attribute__((always_inline)) void readCounting(int n, int lowEnd, int highStart, std::vector<double>& values,
+                                                     std::vector<int>& days, BitCounter bitCount)
     {
         values.resize(n);
         days.resize(n);
@@ -291,7 +320,7 @@ public:
         for (int w = lowest_; w <= highest_ && k < lowEnd; ++w)
         {
             std::uint64_t bits = words_[w];
-            const int count = __builtin_popcountll(bits);
+            const int count = bitCount(bits);
             int* out = places + k;
             const int first = w * 64;
             int i = 0;
@@ -317,7 +346,7 @@ public:
         for (int w = highest_; w >= lowest_ && k < n - end; --w)
         {
             std::uint64_t bits = words_[w];
-            const int count = __builtin_popcountll(bits);
+            const int count = bitCount(bits);
             int* out = places + k;
             const int first = w * 64;
             int i = 0;
@@ -344,30 +373,35 @@ public:
 
 private:
     const ValueOrder& order_;
-    std::vector<std::uint64_t> words_;
-    std::vector<int> places_; ///< room for the places read
+    std::vector<std::uint64_t> words_; ///< and one for the days without a value
+    int nowhere_;                      ///< the place of those days
+    std::vector<int> places_;          ///< room for the places read
     int lowest_ = std::numeric_limits<int>::max(); ///< no word before it has a place
     int highest_ = -1;                             ///< nor any after this one
 };
 
-/// The threshold's rank for each size a replicate's sample can have on one calendar day, from
-/// the size of `all` less the largest window (`most` values) to that plus twice the largest.
-struct ReplicateRanks
+// Most processors count a word's bits with one instruction, which the baseline this program is
+// built for lacks: where the processor has it, the places are read with it.
+__attribute__((target("popcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd, int highStart,
+                                                                  std::vector<double>& values, std::vector<int>& days)
 {
-    static constexpr int kSizes = 2 * 6 + 1; // a window holds at most 6 values (29 February)
-    int smallest = 0;
-    Rank rank[kSizes];
-    bool enough[kSizes] = {};
+    set.readCounting(n, lowEnd, highStart, values, days, [](std::uint64_t bits) { return __builtin_popcountll(bits); });
+}
 
-    ReplicateRanks(int n, int most, int years, double p) : smallest(n - most)
-    {
-        for (int k = 0; k <= 2 * most && k < kSizes; ++k)
-        {
-            rank[k] = RankOf(smallest + k, p);
-            enough[k] = EnoughForThreshold(smallest + k, years);
-        }
-    }
-};
+void ReadWithBitCountInPlace(PlaceSet& set, int n, int lowEnd, int highStart, std::vector<double>& values,
+                             std::vector<int>& days)
+{
+    set.readCounting(n, lowEnd, highStart, values, days, BitCount);
+}
+
+bool gBitCountInstruction = true; // where the processor has it
+
+void PlaceSet::read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
+{
+    static const bool instruction = __builtin_cpu_supports("popcnt");
+    (gBitCountInstruction && instruction ? ReadWithBitCountInstruction : ReadWithBitCountInPlace)(
+        *this, n, lowEnd, highStart, values, days);
+}
 
 /// One year's window of a calendar day: a run of the base's days, NaN where a day has no value.
 struct Window
@@ -384,6 +418,68 @@ struct Window
     }
 };
 
+/// The threshold's rank for each size a replicate's sample can have on one calendar day, counted
+/// from the size of `all` less the largest window (`most` values); and by the size of the own
+/// window, each year's replicate's rank, made when first needed.
+struct ReplicateRanks
+{
+    static constexpr int kWindowSizes = 6 + 1; // a window holds at most 6 values (29 February)
+    static constexpr int kSizes = 2 * 6 + 1;
+    int smallest = 0;
+    int fewest = 0;
+    int most = 0;
+    Rank rank[kSizes];
+    bool enough[kSizes] = {};
+    bool made[kWindowSizes] = {};
+    /// By own window size and year: the rank's lower place, and 1 where the year's replicate
+    /// has a threshold (0 where not).
+    std::vector<int>& belowByYear;
+    std::vector<int>& countsByYear;
+
+    ReplicateRanks(int n, int fewest, int most, int years, double p, std::vector<int>& belowRoom,
+                   std::vector<int>& countsRoom)
+        : smallest(n - most), fewest(fewest), most(most), belowByYear(belowRoom), countsByYear(countsRoom)
+    {
+        // A replicate's sample is `all` less one window and with another: no smaller than with
+        // the fewest values for the largest window, nor larger than the other way round.
+        for (int k = fewest; k <= 2 * most - fewest && k < kSizes; ++k)
+        {
+            rank[k] = RankOf(smallest + k, p);
+            enough[k] = EnoughForThreshold(smallest + k, years);
+        }
+        belowByYear.resize(static_cast<std::size_t>(kWindowSizes) * years);
+        countsByYear.resize(belowByYear.size());
+    }
+
+    /// Each year's replicate where the own window has `ownSize` values: its rank's lower place
+    /// and whether it counts, from `below` and `counts` on for each year in order.
+    void ofYears(int ownSize, const std::vector<Window>& windows, const int*& below, const int*& counts)
+    {
+        const int years = static_cast<int>(windows.size());
+        int* belowOfYear = belowByYear.data() + ownSize * years;
+        int* countsOfYear = countsByYear.data() + ownSize * years;
+        if (!made[ownSize] && fewest == most)
+        {
+            // All windows alike: one rank for all.
+            made[ownSize] = true;
+            std::fill(belowOfYear, belowOfYear + years, rank[most].below);
+            std::fill(countsOfYear, countsOfYear + years, enough[most] ? 1 : 0);
+        }
+        if (!made[ownSize])
+        {
+            made[ownSize] = true;
+            for (int year = 0; year < years; ++year)
+            {
+                const int size = most - ownSize + windows[year].size;
+                belowOfYear[year] = rank[size].below;
+                countsOfYear[year] = enough[size] ? 1 : 0;
+            }
+        }
+        below = belowOfYear;
+        counts = countsOfYear;
+    }
+};
+
 /// The windows of one calendar day in the base's days: their values, all of them sorted with
 /// the day of each, and each year's span of days.
 struct CalendarDayWindows
@@ -391,21 +487,19 @@ struct CalendarDayWindows
     const std::vector<double>& all;
     const std::vector<int>& allDays;
     const std::vector<Window>& windows;
-    const std::vector<int>& yearStarts; ///< the first day of each base year, and the end
+    const std::vector<int>& yearOfDay; ///< the base year of each day of the base
     const std::vector<int>& spanFirst;
     const std::vector<int>& spanLast;
     int fewest;
     int most;
     std::vector<int>& befores; ///< room for a count per year
+    std::vector<int>& atRank;  ///< room for a year per year
 
     /// The year whose window holds `day`: its own, or a neighbour's across New Year.
     int owner(int day) const
     {
-        // A year has at most 366 days: day / 366 is the day's year or one before it.
-        int year = day / 366;
-        while (day >= yearStarts[year + 1])
-            ++year;
-        return year + (day < spanFirst[year] ? -1 : day > spanLast[year] ? 1 : 0);
+        const int year = yearOfDay[day];
+        return year - (day < spanFirst[year] ? 1 : 0) + (day > spanLast[year] ? 1 : 0);
     }
 };
 
@@ -415,8 +509,7 @@ struct CalendarDayWindows
 /// are settled for all replicates at once. The caller knows that at least `from` and at most
 /// `to` values of the calendar day's windows lie before x.
 template <bool Above>
-double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const CalendarDayWindows& day, int from,
-                      int to)
+double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const CalendarDayWindows& day, int from, int to)
 {
     const std::vector<Window>& windows = day.windows;
     const double* all = day.all.data();
@@ -438,8 +531,10 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
     {
         countAll = static_cast<int>((Above ? std::lower_bound(all, all + n, x) : std::upper_bound(all, all + n, x)) - all);
     }
+    // No value is before a NaN, nor a NaN before x: the own window's days are counted as they are.
     int count = countAll;
-    own.forEach([&](double v) { count -= before(v) ? 1 : 0; });
+    for (const double* v = own.begin; v < own.end; ++v)
+        count -= before(*v) ? 1 : 0;
 
     if (years < 2)
         return kMissing;
@@ -456,16 +551,12 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
             return Above ? 0.0 : 1.0;
     }
 
-    // The rest's neighbours of x, found when first needed: the largest value before x and the
-    // smallest after.
-    bool neighbours = false;
+    // The rest's neighbours of x, for the replicates x is at the threshold's rank of: the
+    // largest value before x and the smallest after.
     double restLower = -std::numeric_limits<double>::infinity();
     double restUpper = std::numeric_limits<double>::infinity();
     auto findNeighbours = [&]
     {
-        if (neighbours)
-            return;
-        neighbours = true;
         // A year's window holds at most 6 values (5 days and 29 February).
         double ownBefore[8];
         double ownAfter[8];
@@ -520,51 +611,59 @@ double ResampledShare(double x, int ownYear, const ReplicateRanks& ranks, const 
             --befores[day.owner(day.allDays[k])];
     }
 
-    int valid = 0;
-    int past = 0;
+    // Each other year's replicate, where it has a threshold, by the values before x against the
+    // threshold's rank: counted in a loop without a branch or a store (the own year taken with
+    // the others and then taken out again), then the years x is at the rank of, if any,
+    // gathered in a second to be looked at after.
+    const int* belowOf = nullptr;
+    const int* countsOf = nullptr;
+    ranks.ofYears(own.size, windows, belowOf, countsOf);
+    auto pastOf = [&](int year)
+    {
+        const int counted = count + befores[year];
+        return countsOf[year] & ((Above ? counted > belowOf[year] : counted < belowOf[year]) ? 1 : 0);
+    };
+    auto atRankOf = [&](int year) { return countsOf[year] & (count + befores[year] == belowOf[year] ? 1 : 0); };
+    int valid = -countsOf[ownYear];
+    int past = -pastOf(ownYear);
+    int atRanks = -atRankOf(ownYear);
     for (int year = 0; year < years; ++year)
     {
-        if (year == ownYear)
-            continue;
-        const Window& other = windows[year];
-        const int size = sizeIndex + other.size;
-        if (!ranks.enough[size])
-            continue;
-        ++valid;
-        const Rank rank = ranks.rank[size];
-        const int counted = count + befores[year];
-        if (counted != rank.below)
+        valid += countsOf[year];
+        past += pastOf(year);
+        atRanks += atRankOf(year);
+    }
+    int* atRank = day.atRank.data();
+    if (atRanks > 0)
+    {
+        atRanks = 0;
+        for (int year = 0; year < years; ++year)
         {
-            past += (Above ? counted > rank.below : counted < rank.below) ? 1 : 0;
-            continue;
+            atRank[atRanks] = year;
+            atRanks += year != ownYear ? atRankOf(year) : 0;
         }
-        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
+    }
+    if (atRanks > 0)
         findNeighbours();
+    for (int k = 0; k < atRanks; ++k)
+    {
+        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
+        const Window& other = windows[atRank[k]];
+        const Rank rank = ranks.rank[sizeIndex + other.size];
+        // Without a branch per value: std::max and std::min keep their first argument against a NaN.
         double lower = restLower;
         double upper = restUpper;
-        other.forEach(
-            [&](double v)
-            {
-                if (before(v))
-                    lower = std::max(lower, v);
-                else
-                    upper = std::min(upper, v);
-            });
-        if (Above)
+        for (const double* at = other.begin; at < other.end; ++at)
         {
-            // x is above the threshold when more than `below` values are under it, or exactly
-            // that many and the threshold lies below x.
-            if (counted > rank.below || (counted == rank.below && x > Between(lower, upper, rank.fraction)))
-                ++past;
+            const double v = *at;
+            const bool isBefore = before(v);
+            lower = std::max(lower, isBefore ? v : lower);
+            upper = std::min(upper, isBefore ? upper : v);
         }
-        else
-        {
-            // x is below it when fewer than `below` values are at most x, or exactly that many
-            // and the threshold lies above x.
-            if (counted < rank.below || (counted == rank.below && rank.fraction > 0.0 &&
-                                          x < Between(lower, upper, rank.fraction)))
-                ++past;
-        }
+        // Above, x is above the threshold when it lies below x; below, x is below it when it
+        // lies above x, which it can only do between two values. Counted without a branch.
+        const double threshold = Between(lower, upper, rank.fraction);
+        past += (Above ? x > threshold : rank.fraction > 0.0 && x < threshold) ? 1 : 0;
     }
     return valid == 0 ? kMissing : static_cast<double>(past) / valid;
 }
@@ -687,6 +786,8 @@ double GrowingSeason(const DailyColumns& columns, int year)
 }
 
 } // namespace
+
+void UseBitCountInstruction(bool use) { gBitCountInstruction = use; }
 
 const ClimateIndexInfo& IndexInfo(ClimateIndex index) { return kIndices[static_cast<int>(index)]; }
 
@@ -959,6 +1060,12 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> spanLast(years, -1);
     std::vector<Window> windows(years); // each base year's
     std::vector<int> befores(years);
+    std::vector<int> atRank(years + 1);
+    std::vector<int> lowRanksByYear[2];
+    std::vector<int> highRanksByYear[2];
+    std::vector<int> yearOfDay(baseDays);
+    for (int i = 0; i < years; ++i)
+        std::fill(yearOfDay.begin() + baseYearStarts[i], yearOfDay.begin() + baseYearStarts[i + 1], i);
     // The values of `all` that settle a day: at or past lowPast it is not below any replicate's
     // 10th percentile, below lowShort it is below all; likewise above highPast and at or below
     // highShort for the 90th.
@@ -983,16 +1090,30 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         int most = 0;
         int fewest = std::numeric_limits<int>::max();
         int n = 0;
+        // Each year's window, cut at the ends of the base period (empty, first > last, where it
+        // lies wholly outside).
+        const WindowPlaces places[2] = {WindowPlaces(calendarDay, false), WindowPlaces(calendarDay, true)};
         for (int i = 0; i < years; ++i)
         {
-            int first = 0;
-            int last = 0;
-            WindowSpan(calendarDay, baseYearStarts[i], leap[i], baseDays, first, last);
+            const WindowPlaces& inYear = places[leap[i] ? 1 : 0];
+            const int first = std::max(0, baseYearStarts[i] + inYear.open);
+            const int last = std::min(baseDays - 1, baseYearStarts[i] + inYear.close);
             Window& window = windows[i];
-            for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                window.size -= present.mark(day, false);
-            for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                window.size += present.mark(day, true);
+            int size = window.size;
+            if (first == spanFirst[i] + 1 && last == spanLast[i] + 1 && first <= last)
+            {
+                // Mostly the window loses a day and gains the next.
+                size -= present.mark(first - 1, false);
+                size += present.mark(last, true);
+            }
+            else
+            {
+                for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
+                    size -= present.mark(day, false);
+                for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
+                    size += present.mark(day, true);
+            }
+            window.size = size;
             spanFirst[i] = first;
             spanLast[i] = last;
             window.begin = days + first;
@@ -1022,9 +1143,10 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         base.high[calendarDay] = enough ? QuantileType8(all, 0.9) : kMissing;
 
         // The base days of this calendar day, each year's own against the others' replicates.
-        const ReplicateRanks lowRanks(n, most, years, 0.1);
-        const ReplicateRanks highRanks(n, most, years, 0.9);
-        const CalendarDayWindows windowsOfDay{all, allDays, windows, baseYearStarts, spanFirst, spanLast, fewest, most, befores};
+        ReplicateRanks lowRanks(n, fewest, most, years, 0.1, lowRanksByYear[0], lowRanksByYear[1]);
+        ReplicateRanks highRanks(n, fewest, most, years, 0.9, highRanksByYear[0], highRanksByYear[1]);
+        const CalendarDayWindows windowsOfDay{all,      allDays, windows, yearOfDay, spanFirst,
+                                              spanLast, fewest,  most,    befores,   atRank};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
@@ -1067,16 +1189,18 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             else
                 above[at] = ResampledShare<true>(x, year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
         };
+        // The day itself, and in a leap year 29 February after 28 February: the day's place in
+        // a common year and in a leap one.
+        const int inYear[2] = {calendarDay, calendarDay + (calendarDay > 58 ? 1 : 0)};
         for (int i = 0; i < years; ++i)
         {
-            const Settled& settled = settledBy[windows[i].size];
-            // The day itself, and in a leap year 29 February after 28 February.
-            const bool leapYear = leap[i];
-            const int at = baseYearStarts[i] + calendarDay + (leapYear && calendarDay > 58 ? 1 : 0);
-            settle(at, i, settled);
-            if (leapYear && calendarDay == 58)
-                settle(at + 1, i, settled);
+            const int at = baseYearStarts[i] + inYear[leap[i] ? 1 : 0];
+            settle(at, i, settledBy[windows[i].size]);
         }
+        if (calendarDay == 58)
+            for (int i = 0; i < years; ++i)
+                if (leap[i])
+                    settle(baseYearStarts[i] + 59, i, settledBy[windows[i].size]);
     }
     return base;
 }

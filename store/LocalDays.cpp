@@ -212,9 +212,35 @@ LocalDate LocalDateOfStoredDay(double jd)
 
 StoredDayCalendar::StoredDayCalendar()
     : memo_(&Memo()), day_(std::numeric_limits<long long>::min()), startOffset_(0), endOffset_(0),
-      localDay_(std::numeric_limits<long long>::min())
+      spanStart_(0), spanEnd_(0), spanOffset_(0), localDay_(std::numeric_limits<long long>::min())
 {
 }
+
+namespace
+{
+
+/// Days from 1970-01-01 of a moment, toward the past.
+std::int64_t DayOf(std::int64_t seconds) { return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400; }
+
+/// The memo's days after `day` whose start it already knows to have `offset`, up to `most` of
+/// them: how many there are in a row.
+std::int64_t DaysWithOffsetAfter(const ZoneMemo& memo, std::int64_t day, long offset, std::int64_t most)
+{
+    const std::vector<long>& offsets = memo.dayOffsets;
+    const std::int64_t from = day + 1 - memo.firstDay;
+    if (from < 0)
+        return 0;
+    const std::int64_t end = std::min(static_cast<std::int64_t>(offsets.size()), from + most);
+    std::int64_t k = from;
+    while (k < end && offsets[static_cast<std::size_t>(k)] == offset)
+        ++k;
+    return k - from;
+}
+
+// Days a span reaches ahead of a day read in sequence, at most.
+constexpr std::int64_t kSpanDays = 64;
+
+} // namespace
 
 long long StoredDayCalendar::localDay(double jd)
 {
@@ -224,27 +250,57 @@ long long StoredDayCalendar::localDay(double jd)
     std::int64_t seconds = milliseconds / 1000;
     if (milliseconds % 1000 < 0)
         --seconds;
+    if (seconds >= spanStart_ && seconds < spanEnd_)
+        return DayOf(seconds + spanOffset_);
+    return slowLocalDay(seconds);
+}
+
+long long StoredDayCalendar::slowLocalDay(long long seconds)
+{
     // Days of years outside 1970 to 2037 were stored with the zone's standard offset and read
     // back with it: the C library's offset of such a year can be local mean time (43 minutes
     // for Oslo before 1895), which would put them on the day before.
     const std::int64_t standard = seconds - timezone;
     const std::int64_t standardDay = standard >= 0 ? standard / 86400 : (standard - 86399) / 86400;
     long offset = -timezone;
+    // The moments the C library's local time is asked about: from 1970 to 2037 in standard time.
+    const std::int64_t libraryStart = timezone;
+    const std::int64_t libraryEnd = kFirstDayOf2038 * 86400 + timezone;
     if (standardDay >= 0 && standardDay < kFirstDayOf2038)
     {
         // The C library's local time, asked once per UTC day: a day whose offset at its start
         // and at its end agree has that offset throughout; any other is asked about the instant.
-        const std::int64_t utcDay = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+        const std::int64_t utcDay = DayOf(seconds);
         if (utcDay != day_)
         {
             startOffset_ = utcDay == day_ + 1 ? endOffset_ : OffsetAtStartOf(*memo_, utcDay);
             endOffset_ = OffsetAtStartOf(*memo_, utcDay + 1);
             day_ = utcDay;
         }
-        offset = startOffset_ == endOffset_ ? startOffset_ : OffsetAt(static_cast<std::time_t>(seconds));
+        if (startOffset_ == endOffset_)
+        {
+            offset = startOffset_;
+            // The day, and where it follows the last span (days read in sequence) the days after
+            // it that the memo knows to keep the offset.
+            const bool sequel = utcDay * 86400 == spanEnd_;
+            const std::int64_t more = sequel ? DaysWithOffsetAfter(*memo_, utcDay + 1, offset, kSpanDays) : 0;
+            spanStart_ = std::max(utcDay * 86400, libraryStart);
+            spanEnd_ = std::min((utcDay + 1 + more) * 86400, libraryEnd);
+            spanOffset_ = offset;
+        }
+        else
+        {
+            offset = OffsetAt(static_cast<std::time_t>(seconds));
+        }
     }
-    const std::int64_t local = seconds + offset;
-    return local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    else
+    {
+        // Before 1970 or after 2037: the standard offset up to the years between.
+        spanStart_ = standardDay < 0 ? std::numeric_limits<long long>::min() : libraryEnd;
+        spanEnd_ = standardDay < 0 ? libraryStart : std::numeric_limits<long long>::max();
+        spanOffset_ = offset;
+    }
+    return DayOf(seconds + offset);
 }
 
 LocalDate StoredDayCalendar::date(double jd)

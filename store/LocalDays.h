@@ -50,10 +50,17 @@ public:
     long long localDay(double jd);
 
 private:
+    long long slowLocalDay(long long seconds);
+
     ZoneMemo* memo_;
     long long day_;    ///< the UTC day whose offsets are at hand
     long startOffset_; ///< seconds east of UTC at its start
     long endOffset_;   ///< and at the start of the next
+    /// Seconds since 1970 from spanStart_ to before spanEnd_ all have the offset spanOffset_
+    /// (seconds east of UTC): a day number among them needs no more than arithmetic.
+    long long spanStart_;
+    long long spanEnd_;
+    long spanOffset_;
     long long localDay_; ///< the local day last asked for, days since 1970-01-01
     LocalDate localDate_;
 };

@@ -580,6 +580,40 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
     }
 }
 
+TEST_F(ClimateIndicesTest, ThresholdsDoNotDependOnHowTheProcessorCountsBits)
+{
+    // The thresholds and shares counted with the processor's instruction and without it: on
+    // values that rise through the year, so that a calendar day's windows fill whole words of
+    // the base's order, and on scattered values with days missing.
+    std::mt19937 random(3);
+    const DayRule rules[] = {
+        [](int year, int month, int day) { return month * 31 + day + (year % 3) * 0.25; },
+        [&](int, int month, int) { return random() % 9 == 0 ? NaN : month * 1.5 + static_cast<int>(random() % 100) / 10.0; },
+    };
+    auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const DayRule& rule : rules)
+    {
+        const obTimeSeries tx = Daily(2000, 2011, rule);
+        const DailyColumns columns = MakeDailyColumns(&tx, nullptr, nullptr);
+        const PercentileBase with = MakePercentileBase(columns, columns.tx, 2001, 2010);
+        UseBitCountInstruction(false);
+        const PercentileBase without = MakePercentileBase(columns, columns.tx, 2001, 2010);
+        UseBitCountInstruction(true);
+        ASSERT_GT(with.thresholdDays(), 300);
+        for (int day = 0; day < 365; ++day)
+        {
+            EXPECT_TRUE(same(with.low[day], without.low[day])) << day;
+            EXPECT_TRUE(same(with.high[day], without.high[day])) << day;
+        }
+        ASSERT_EQ(with.belowInBase.size(), without.belowInBase.size());
+        for (std::size_t day = 0; day < with.belowInBase.size(); ++day)
+        {
+            EXPECT_TRUE(same(with.belowInBase[day], without.belowInBase[day])) << day;
+            EXPECT_TRUE(same(with.aboveInBase[day], without.aboveInBase[day])) << day;
+        }
+    }
+}
+
 TEST_F(ClimateIndicesTest, ColumnsDoNotDependOnTheOrderOfThePoints)
 {
     RandomDays random;
@@ -634,6 +668,7 @@ TEST_F(ClimateIndicesTest, ColumnsPutEachPointOnItsLocalDate)
     const Case cases[] = {
         {"Europe/Oslo", 2004, 2, 20, 0.0, 240},
         {"Europe/Oslo", 2004, 2, 20, 0.97, 240},
+        {"Europe/Oslo", 2004, 2, 20, 0.4375, 240},      // 22:30 UTC: before midnight in winter, after in summer
         {"America/St_Johns", 2005, 2, 1, 0.1, 300},      // 3 1/2 hours west, with summer time
         {"Asia/Kathmandu", 1985, 11, 1, 0.77, 90},       // 5 1/2 hours east, then 5 3/4 from 1986
         {"Australia/Lord_Howe", 2005, 8, 1, 0.48, 240},  // half an hour of summer time
@@ -660,13 +695,20 @@ TEST_F(ClimateIndicesTest, ColumnsPutEachPointOnItsLocalDate)
                              p.y);
         }
         ASSERT_GT(columns.days(), 0) << c.zone;
-        for (int day = 0; day < columns.days(); ++day)
+        // Made again once the offsets of all those days are known, as for a second station,
+        // the days in a row between changes of the offset are taken together.
+        const DailyColumns again = MakeDailyColumns(&series, nullptr, nullptr);
+        for (const DailyColumns* made : {&columns, &again})
         {
-            const auto found = expected.find(day);
-            if (found == expected.end())
-                EXPECT_TRUE(std::isnan(columns.tx[day])) << c.zone << " " << c.fraction << " " << day;
-            else
-                EXPECT_EQ(columns.tx[day], found->second) << c.zone << " " << c.fraction << " " << day;
+            ASSERT_EQ(made->days(), columns.days()) << c.zone;
+            for (int day = 0; day < columns.days(); ++day)
+            {
+                const auto found = expected.find(day);
+                if (found == expected.end())
+                    EXPECT_TRUE(std::isnan(made->tx[day])) << c.zone << " " << c.fraction << " " << day;
+                else
+                    EXPECT_EQ(made->tx[day], found->second) << c.zone << " " << c.fraction << " " << day;
+            }
         }
     }
 }
