@@ -14,8 +14,8 @@ class wxListBox;
 class wxStaticText;
 
 /// Where the user picks a kind, a component, a county and a station and hands the choice
-/// to the data source registry. All its state lives in its controls and the registry. A pane
-/// narrowed below what its controls need scrolls sideways rather than squeezing them.
+/// to the data source registry. All its state lives in its controls and the registry. In a
+/// pane narrower or shorter than its controls need, it scrolls rather than squeezing them.
 class wxPanelSelect : public wxScrolled<wxPanel>
 {
 public:
