@@ -2,5 +2,6 @@
 
 #include <wx/iconbndl.h>
 
-/// The application's thermometer icon at 16, 32 and 64 pixels, in that order.
+/// The application's thermometer icon at 16, 32 and 64 pixels, in that order: the installed
+/// pictures (data/icons/hicolor), compiled in, with their shading at the edges.
 wxIconBundle MakeAppIcons();

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Makes every icon picture from the one drawing data/icons/hicolor/scalable/apps/<id>.svg:
 # the file type's drawing (the thermometer on a page), the installed PNGs of both at each
-# size, and the window icons app/icons/thermometer{16,32,64}.xpm. Run it after changing the
-# drawing and commit what it writes, so that a build needs none of these tools.
-# Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert (imagemagick).
+# size (the program compiles the 16, 32 and 64 pixel ones in as its window icons). Run it after
+# changing the drawing and commit what it writes, so that a build needs none of these tools.
+# Needs rsvg-convert (librsvg2-bin).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-for tool in rsvg-convert convert; do
-    command -v "$tool" >/dev/null || { echo "make-icons: needs $tool (apt-get install librsvg2-bin imagemagick)" >&2; exit 1; }
+for tool in rsvg-convert; do
+    command -v "$tool" >/dev/null || { echo "make-icons: needs $tool (apt-get install librsvg2-bin)" >&2; exit 1; }
 done
 
 app_id=example.varnholt.Tundravik
@@ -39,32 +39,4 @@ for size in 16 32 48 64 128 256; do
     done
 done
 
-# XPM keeps a pixel or drops it: pixels at least half covered stay, in their own colour, exactly.
-# (ImageMagick's own XPM writer changes colours, so the XPM is written from its pixel list.)
-for size in 16 32 64; do
-    convert "$hicolor/${size}x$size/apps/$app_id.png" txt:- | awk -v name="thermometer${size}_xpm" '
-        BEGIN { codes = ".+@#$%&*=-;>,)!~{]^/(_:<[}|1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ" }
-        NR == 1 { split($5, size, ","); width = size[1]; height = size[2]; next }
-        {
-            split($1, at, /[,:]/)
-            rgba = $2; gsub(/[()]/, "", rgba); split(rgba, channel, ",")
-            colour = channel[4] >= 128 ? substr($3, 1, 7) : "None"
-            if (!(colour in index_of)) { index_of[colour] = colours; colour_at[colours++] = colour }
-            pixel[at[1], at[2]] = index_of[colour]
-        }
-        function code(i) { return per_pixel == 1 ? substr(codes, i + 1, 1) : substr(codes, int(i / n) + 1, 1) substr(codes, i % n + 1, 1) }
-        END {
-            n = length(codes); per_pixel = colours <= n ? 1 : 2
-            print "/* XPM */"
-            print "static const char* const " name "[] = {"
-            printf "    \"%d %d %d %d\",\n", width, height, colours, per_pixel
-            for (i = 0; i < colours; ++i) printf "    \"%s c %s\",\n", code(i), colour_at[i]
-            for (y = 0; y < height; ++y) {
-                row = ""
-                for (x = 0; x < width; ++x) row = row code(pixel[x, y])
-                printf "    \"%s\"%s\n", row, y + 1 < height ? "," : ""
-            }
-            print "};"
-        }' >"$root/app/icons/thermometer$size.xpm"
-done
-echo "make-icons: wrote $hicolor and app/icons"
+echo "make-icons: wrote $hicolor"

@@ -1,55 +1,54 @@
-// The window icons are compiled in as XPM; the desktop shows the installed PNGs. Both come from
-// one drawing through tools/make-icons.sh: a drawing changed without running it shows here.
+// The window icons are the installed PNGs compiled in, so the window and the desktop show one
+// picture; both come from one drawing through tools/make-icons.sh.
 
-#include <gtest/gtest.h>
+#include "AppIcons.h"
+#include "support/GuiTest.h"
+
 #include <string>
+#include <wx/bitmap.h>
 #include <wx/image.h>
-#include <wx/init.h>
-
-#include "icons/thermometer16.xpm"
-#include "icons/thermometer32.xpm"
-#include "icons/thermometer64.xpm"
 
 namespace
 {
 
 TEST(Icons, WindowIconsArePixelForPixelTheInstalledPictures)
 {
-    wxInitializer initializer;
-    wxImage::AddHandler(new wxPNGHandler);
-    const struct
+    // Made before the test registers a PNG handler: the window's icons need none.
+    const wxIconBundle icons = MakeAppIcons();
+    ASSERT_EQ(icons.GetIconCount(), 3u);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    const int sizes[] = {16, 32, 64};
+    for (int size : sizes)
     {
-        int size;
-        const char* const* xpm;
-    } cases[] = {{16, thermometer16_xpm}, {32, thermometer32_xpm}, {64, thermometer64_xpm}};
-    for (const auto& icon : cases)
-    {
-        SCOPED_TRACE(icon.size);
-        const std::string png = std::string(TUNDRAVIK_ICONS_DIR) + "/" + std::to_string(icon.size) + "x" +
-                                std::to_string(icon.size) + "/apps/example.varnholt.Tundravik.png";
+        SCOPED_TRACE(size);
+        const std::string png = std::string(TUNDRAVIK_ICONS_DIR) + "/" + std::to_string(size) + "x" +
+                                std::to_string(size) + "/apps/example.varnholt.Tundravik.png";
         wxImage installed;
         ASSERT_TRUE(installed.LoadFile(png, wxBITMAP_TYPE_PNG)) << png;
-        const wxImage window(icon.xpm);
-        ASSERT_TRUE(window.IsOk());
-        ASSERT_EQ(window.GetSize(), wxSize(icon.size, icon.size));
-        ASSERT_EQ(installed.GetSize(), window.GetSize());
+        const wxIcon icon = icons.GetIcon(wxSize(size, size), wxIconBundle::FALLBACK_NONE);
+        ASSERT_TRUE(icon.IsOk());
+        const wxImage window = wxBitmap(icon).ConvertToImage();
+        ASSERT_EQ(window.GetSize(), wxSize(size, size));
         ASSERT_TRUE(installed.HasAlpha());
-        int opaque = 0, differing = 0;
-        for (int y = 0; y < icon.size; ++y)
-            for (int x = 0; x < icon.size; ++x)
+        ASSERT_TRUE(window.HasAlpha());
+        int opaque = 0, differing = 0, shaded = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
             {
-                // XPM keeps a pixel whole or not at all: those more than half covered.
-                const bool covered = installed.GetAlpha(x, y) >= 128;
-                const bool shown = !window.IsTransparent(x, y);
-                const bool sameColour = installed.GetRed(x, y) == window.GetRed(x, y) &&
-                                        installed.GetGreen(x, y) == window.GetGreen(x, y) &&
-                                        installed.GetBlue(x, y) == window.GetBlue(x, y);
-                opaque += covered;
-                differing += covered != shown || (covered && !sameColour);
+                const int alpha = installed.GetAlpha(x, y);
+                opaque += alpha == 255;
+                shaded += alpha > 0 && alpha < 255;
+                differing += alpha != window.GetAlpha(x, y) ||
+                             (alpha > 0 && (installed.GetRed(x, y) != window.GetRed(x, y) ||
+                                            installed.GetGreen(x, y) != window.GetGreen(x, y) ||
+                                            installed.GetBlue(x, y) != window.GetBlue(x, y)));
             }
         EXPECT_EQ(differing, 0);
-        // A blank or nearly blank picture would match itself; the thermometer covers a good part.
-        EXPECT_GT(opaque, icon.size * icon.size / 5);
+        // A blank or nearly blank picture would match itself; the thermometer covers a good part,
+        // and its edges are shaded rather than cut.
+        EXPECT_GT(opaque, size * size / 8);
+        EXPECT_GT(shaded, 0);
     }
 }
 
