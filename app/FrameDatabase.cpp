@@ -100,7 +100,7 @@ void TundravikFrame::OnRecentFile(wxCommandEvent& event)
         OpenDatabase(FilePathBytes(path));
 }
 
-void TundravikFrame::OpenDatabase(const std::string& path)
+void TundravikFrame::OpenDatabase(const std::string& path, OpenLookAhead* lookAhead)
 {
     Guarded(path,
             [&]
@@ -114,7 +114,9 @@ void TundravikFrame::OpenDatabase(const std::string& path)
                 // Looked at before the store lets go of the current database: a file that
                 // will not open leaves that one open and on screen.
                 std::unique_ptr<sqlDatabase> connection;
-                const std::string problem = OpenProblem(path, &connection);
+                const std::string problem = lookAhead != nullptr && lookAhead->path() == path
+                                                ? lookAhead->Take(&connection)
+                                                : OpenProblem(path, &connection);
                 if (!problem.empty())
                 {
                     ShowMessage("Could not open database (" + problem + ")", path);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,4 +29,29 @@ std::string OpenProblem(const std::string& path, std::unique_ptr<sqlDatabase>* c
     if (connection != nullptr)
         *connection = std::move(probe);
     return std::string();
+}
+
+OpenLookAhead::OpenLookAhead(std::string path) : path_(std::move(path))
+{
+    look_ = std::async(std::launch::async,
+                       [file = path_]
+                       {
+                           std::unique_ptr<sqlDatabase> connection;
+                           std::string problem = OpenProblem(file, &connection);
+                           return std::make_pair(std::move(problem), std::move(connection));
+                       });
+}
+
+OpenLookAhead::~OpenLookAhead()
+{
+    if (look_.valid())
+        look_.wait();
+}
+
+std::string OpenLookAhead::Take(std::unique_ptr<sqlDatabase>* connection)
+{
+    auto [problem, looked] = look_.get();
+    if (connection != nullptr)
+        *connection = std::move(looked);
+    return problem;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 
 class sqlDatabase;
 
@@ -11,3 +13,24 @@ class sqlDatabase;
 /// opened and `connection` is given, the connection it looked through is handed out there,
 /// for obFactory to take over.
 std::string OpenProblem(const std::string& path, std::unique_ptr<sqlDatabase>* connection = nullptr);
+
+/// OpenProblem of one file, worked out on a thread of its own from the moment this is made:
+/// the program builds its window meanwhile, while SQLite reads the file's schema (some
+/// thousands of tables and indexes in a large database) and the store checks its tables.
+class OpenLookAhead
+{
+public:
+    explicit OpenLookAhead(std::string path);
+    /// Waits for the look if it is still going on.
+    ~OpenLookAhead();
+    OpenLookAhead(const OpenLookAhead&) = delete;
+    OpenLookAhead& operator=(const OpenLookAhead&) = delete;
+
+    const std::string& path() const { return path_; }
+    /// Waits for the look and gives what OpenProblem(path(), connection) gives; once only.
+    std::string Take(std::unique_ptr<sqlDatabase>* connection);
+
+private:
+    std::string path_;
+    std::future<std::pair<std::string, std::unique_ptr<sqlDatabase>>> look_;
+};

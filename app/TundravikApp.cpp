@@ -1,9 +1,11 @@
 #include "TundravikApp.h"
 
 #include "CommandLine.h"
+#include "OpenProblem.h"
 #include "TundravikFrame.h"
 #include "UserLocale.h"
 
+#include <memory>
 #include <wx/cmdline.h>
 #include <wx/image.h>
 
@@ -31,11 +33,15 @@ bool TundravikApp::OnCmdLineParsed(wxCmdLineParser& parser)
 
 TundravikFrame* ShowMainWindow(wxApp& app, const std::string& database)
 {
+    // The file is looked over while the window is built.
+    std::unique_ptr<OpenLookAhead> lookAhead;
+    if (!database.empty())
+        lookAhead = std::make_unique<OpenLookAhead>(database);
     auto* frame = new TundravikFrame(nullptr, -1);
     frame->Show();
     app.SetTopWindow(frame);
     if (!database.empty())
-        frame->OpenDatabase(database);
+        frame->OpenDatabase(database, lookAhead.get());
     else
         frame->OpenLastDatabase();
     return frame;

@@ -10,6 +10,7 @@
 #include <wx/filehistory.h>
 #include <wx/frame.h>
 
+class OpenLookAhead;
 class wxMenu;
 struct OpenImportOptions;
 class wxMenuItem;
@@ -46,8 +47,10 @@ public:
     /// New Database with the path the user chose: asks before replacing an existing file,
     /// then makes the new, empty database the current one.
     void CreateDatabase(const std::string& path);
-    /// Open Database, or a recent file: makes the database at `path` the current one.
-    void OpenDatabase(const std::string& path);
+    /// Open Database, or a recent file: makes the database at `path` the current one. A look
+    /// at that file begun beforehand (`lookAhead`, of the same path) is taken instead of
+    /// looking again.
+    void OpenDatabase(const std::string& path, OpenLookAhead* lookAhead = nullptr);
     /// Imports one report into the current database and tells the user when it failed.
     void ImportXmlFile(const std::string& path);
     /// Imports the reports one after the other behind a progress dialog, and tells what came in.

@@ -14,7 +14,8 @@ std::unique_ptr<sqlDatabase> sqlDatabase::open(const std::string& file_name, int
     int& outcome = result != nullptr ? *result : ignored;
     sqlite3* handle = nullptr;
     // Read-write and created when missing, as sqlite3_open does. A connection is used by one
-    // thread only, so it goes without the per-call mutex that every column read would take.
+    // thread at a time (the one that looked a file over may hand it on), so it goes without the
+    // per-call mutex that every column read would take.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     outcome = sqlite3_open_v2(file_name.c_str(), &handle, flags, nullptr);
     if (outcome != SQLITE_OK)

@@ -3,6 +3,7 @@
 #include "ChartTitle.h"
 #include "Reports.h"
 #include "TundravikApp.h"
+#include "support/ExecuteSql.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -569,6 +570,18 @@ TEST_F(StartTest, ADatabaseNamedAtStartOpensAsOpenDatabaseWould)
     wxTEST_DIALOG(frame = ShowMainWindow(*wxTheApp, missing),
                   ExpectMessage("The file does not exist: ", missing));
     EXPECT_EQ(frame->GetTitle(), startTitle);
+    Close(frame);
+
+    // The file is looked over while the window is built; what the look finds is said as Open says it.
+    const std::string shop = dir.file("shop.clo");
+    test::ExecuteSql(shop, "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT);");
+    obFactory::instance().close();
+    wxTEST_DIALOG(frame = ShowMainWindow(*wxTheApp, shop),
+                  ExpectMessage("Could not open database (it is not a climate observations database: its tables "
+                                "are another program's: customers)",
+                                shop));
+    EXPECT_EQ(frame->GetTitle(), startTitle);
+    EXPECT_EQ(obFactory::instance().database(), nullptr);
     Close(frame);
 
     // Without a file named, the last database opens again while it is there, unless turned off.
