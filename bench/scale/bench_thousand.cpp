@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
@@ -80,6 +81,19 @@ std::vector<std::string> Names(sqlite3* lean, int count)
     }
     sqlite3_finalize(query);
     return names;
+}
+
+// How many stations the selection panel lists at start, near enough: those of the first county.
+int FirstCountyRows(const std::string& database)
+{
+    sqlite3* lean = bench::open_direct(database);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(lean, "SELECT COUNT(*) FROM obStation WHERE County = (SELECT MIN(County) FROM obStation)", -1,
+                       &query, nullptr);
+    const int rows = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
+    sqlite3_finalize(query);
+    sqlite3_close(lean);
+    return rows;
 }
 
 using Points = std::vector<std::pair<double, double>>;
@@ -213,28 +227,40 @@ int main(int argc, char** argv)
     // in turns; the first start of each is not counted (files not yet in the page cache).
     const std::string home = (folder / "home").string();
     std::filesystem::create_directories(home);
-    std::vector<double> frameTimes, emptyTimes, fullTimes;
+    // Beside the empty frame, the plainest frame with the controls the window shows at start (the
+    // station list as long as the program's), which tells the toolkit's share from the program's.
+    std::vector<double> frameTimes, emptyTimes, fullTimes, emptyControls, fullControls;
     for (int run = -1; run < kStartRuns; ++run)
     {
-        for (const auto& [path, times] : {std::make_pair(empty, &emptyTimes), std::make_pair(database, &fullTimes)})
+        for (const auto& [path, times, controls, rows] :
+             {std::make_tuple(empty, &emptyTimes, &emptyControls, 0), std::make_tuple(database, &fullTimes, &fullControls, FirstCountyRows(database))})
         {
             const double frame =
                 bench::MsToFirstPaint(FIRST_PAINT_HOOK, home, EMPTY_FRAME, {"Tundravik - " + path}, path);
+            const double plain = bench::MsToFirstPaint(FIRST_PAINT_HOOK, home, CONTROLS_FRAME,
+                                                       {"Tundravik - " + path, std::to_string(rows)}, path);
             const double ours = bench::MsToFirstPaint(FIRST_PAINT_HOOK, home, TUNDRAVIK_PROGRAM, {path}, path);
-            if (frame < 0 || ours < 0)
+            if (frame < 0 || plain < 0 || ours < 0)
                 std::fprintf(stderr, "a start showed no titled window\n");
             if (run >= 0)
             {
                 frameTimes.push_back(frame);
+                controls->push_back(plain);
                 times->push_back(ours);
             }
         }
     }
-    for (auto* times : {&frameTimes, &emptyTimes, &fullTimes})
+    for (auto* times : {&frameTimes, &emptyTimes, &fullTimes, &emptyControls, &fullControls})
         std::sort(times->begin(), times->end());
     const double frameMedian = frameTimes[frameTimes.size() / 2];
     bench::report("start, empty database", emptyTimes[kStartRuns / 2], frameMedian, 1.3);
     bench::report("start, 1000 stations", fullTimes[kStartRuns / 2], frameMedian, 1.3);
+    std::printf("  the same controls alone: %.1f ms and %.1f ms (%.2f and %.2f times the empty frame); the "
+                "program %.2f and %.2f times that\n",
+                emptyControls[kStartRuns / 2], fullControls[kStartRuns / 2],
+                emptyControls[kStartRuns / 2] / frameMedian, fullControls[kStartRuns / 2] / frameMedian,
+                emptyTimes[kStartRuns / 2] / emptyControls[kStartRuns / 2],
+                fullTimes[kStartRuns / 2] / fullControls[kStartRuns / 2]);
     // Where the time goes, inside this process, where the toolkit has started already.
     for (const std::string& path : {empty, database})
     {
