@@ -6,6 +6,7 @@
 #include <vector>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 
 class wxButton;
 class wxCheckBox;

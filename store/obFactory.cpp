@@ -8,6 +8,7 @@
 #include "obTempMon.h"
 #include "sqlDatabase.h"
 #include "sqlPrepared.h"
+#include "sqlQuote.h"
 #include "sqlRow.h"
 #include "sqlTable.h"
 
@@ -116,14 +117,28 @@ std::string FirstMisfit(sqlDatabase& database)
     if (!others.empty())
         return others;
     std::vector<std::string> unlike;
+    // A definition's CREATE text is "CREATE TABLE ", the table's name, then the same columns for
+    // every table of the kind: those are made once per kind, not once per table.
+    const std::string head = "CREATE TABLE ";
+    std::map<const sqlRow*, std::string> columnsOf;
     for (const auto& [name, sql] : tables)
     {
         const sqlRow* wanted = Definition(name);
         if (wanted == nullptr)
             continue;
-        std::string made = wanted->create_sql(name);
-        made.pop_back(); // SQLite keeps the text without its semicolon
-        if (sql != made)
+        auto columns = columnsOf.find(wanted);
+        if (columns == columnsOf.end())
+        {
+            std::string made = wanted->create_sql("t");
+            made.pop_back(); // SQLite keeps the text without its semicolon
+            columns = columnsOf.emplace(wanted, made.substr(head.size() + 1)).first;
+        }
+        const std::string identifier = sql_identifier(name);
+        const bool madeHere = sql.size() == head.size() + identifier.size() + columns->second.size() &&
+                              sql.compare(0, head.size(), head) == 0 &&
+                              sql.compare(head.size(), identifier.size(), identifier) == 0 &&
+                              sql.compare(head.size() + identifier.size(), std::string::npos, columns->second) == 0;
+        if (!madeHere)
             unlike.push_back(name);
     }
     std::map<std::string, sqlRow> read;
