@@ -233,7 +233,7 @@ void wxPanelSelect::FillCounties()
     std::set<std::string> counties;
     obStation::counties(db, counties);
     countyBytes_.assign(counties.begin(), counties.end());
-    std::sort(countyBytes_.begin(), countyBytes_.end(), NorwegianOrder());
+    SortNorwegian(countyBytes_);
     countyChoice->Append(Displayed(countyBytes_));
     if (previous != wxNOT_FOUND)
         countyChoice->SetSelection(IndexOf(countyBytes_, previousBytes));
@@ -267,7 +267,7 @@ void wxPanelSelect::FillStations()
         names.insert(obSource::key_name(db, station.values(), shared));
     }
     stationBytes_.assign(names.begin(), names.end());
-    std::sort(stationBytes_.begin(), stationBytes_.end(), NorwegianOrder());
+    SortNorwegian(stationBytes_);
     stationList->Append(Displayed(stationBytes_));
     ShowStationDetails();
 }

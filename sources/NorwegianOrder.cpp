@@ -3,6 +3,7 @@
 #include "StoredText.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -72,4 +73,19 @@ bool NorwegianLess(const std::string& a, const std::string& b)
     if (left != right)
         return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
     return a < b;
+}
+
+void SortNorwegian(std::vector<std::string>& names)
+{
+    // Ordered as NorwegianLess orders: by the weights, then by the bytes.
+    std::vector<std::pair<std::vector<int>, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names)
+    {
+        std::vector<int> weights = Weights(name);
+        keyed.emplace_back(std::move(weights), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[i].second);
 }

@@ -1,6 +1,7 @@
 #include "NorwegianOrder.h"
 #include "StoredText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -88,6 +89,11 @@ TEST(NorwegianOrder, LettersAToZThenAeOslashAringWithoutCase)
                 ADD_FAILURE() << "\"" << sorted[i] << "\" before \"" << sorted[j] << "\": " << before;
         }
     }
+    // A list sorted in one go comes out the same, from any order it is in.
+    std::vector<std::string> shuffled(sorted.rbegin(), sorted.rend());
+    std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
+    SortNorwegian(shuffled);
+    EXPECT_EQ(shuffled, sorted);
 }
 
 } // namespace
