@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,19 +34,21 @@ std::string OpenProblem(const std::string& path, std::unique_ptr<sqlDatabase>* c
 
 OpenLookAhead::OpenLookAhead(std::string path) : path_(std::move(path))
 {
-    look_ = std::async(std::launch::async,
-                       [file = path_]
-                       {
-                           std::unique_ptr<sqlDatabase> connection;
-                           std::string problem = OpenProblem(file, &connection);
-                           return std::make_pair(std::move(problem), std::move(connection));
-                       });
-}
-
-OpenLookAhead::~OpenLookAhead()
-{
-    if (look_.valid())
-        look_.wait();
+    auto look = [file = path_]
+    {
+        std::unique_ptr<sqlDatabase> connection;
+        std::string problem = OpenProblem(file, &connection);
+        return std::make_pair(std::move(problem), std::move(connection));
+    };
+    try
+    {
+        look_ = std::async(std::launch::async, look);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the look is made when it is taken.
+        look_ = std::async(std::launch::deferred, look);
+    }
 }
 
 std::string OpenLookAhead::Take(std::unique_ptr<sqlDatabase>* connection)

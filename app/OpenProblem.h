@@ -17,14 +17,12 @@ std::string OpenProblem(const std::string& path, std::unique_ptr<sqlDatabase>* c
 /// OpenProblem of one file, worked out on a thread of its own from the moment this is made:
 /// the program builds its window meanwhile, while SQLite reads the file's schema (some
 /// thousands of tables and indexes in a large database) and the store checks its tables.
+/// One that goes away untaken waits for its thread first. Where no thread can be started, the
+/// look is made when it is taken.
 class OpenLookAhead
 {
 public:
     explicit OpenLookAhead(std::string path);
-    /// Waits for the look if it is still going on.
-    ~OpenLookAhead();
-    OpenLookAhead(const OpenLookAhead&) = delete;
-    OpenLookAhead& operator=(const OpenLookAhead&) = delete;
 
     const std::string& path() const { return path_; }
     /// Waits for the look and gives what OpenProblem(path(), connection) gives; once only.
