@@ -280,9 +280,19 @@ public:
     {
     }
 
-    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0. A day
-    /// without a value marks a word of its own that is never read, so that no branch turns on it.
-    int mark(int day, bool in)
+    /// The first and last word that places added since the last widen() went to. The caller
+    /// keeps it while it marks a calendar day's windows: a local of its own stays in a register,
+    /// where the set's own bounds would be written back after every mark.
+    struct Reach
+    {
+        int lowest = std::numeric_limits<int>::max();
+        int highest = -1;
+    };
+
+    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0. An added
+    /// place widens `reach` to its word. A day without a value marks a word of its own that is
+    /// never read, so that no branch turns on it.
+    int mark(int day, bool in, Reach& reach)
     {
         const int place = order_.placeOfDay[day];
         const bool has = place >= 0;
@@ -290,9 +300,16 @@ public:
         const int word = at >> 6;
         const std::uint64_t bit = std::uint64_t{1} << (at & 63);
         words_[word] = in ? words_[word] | bit : words_[word] & ~bit;
-        lowest_ = in && has ? std::min(lowest_, word) : lowest_;
-        highest_ = in && has ? std::max(highest_, word) : highest_;
+        reach.lowest = in && has ? std::min(reach.lowest, word) : reach.lowest;
+        reach.highest = in && has ? std::max(reach.highest, word) : reach.highest;
         return has ? 1 : 0;
+    }
+
+    /// Takes in the words places were added to: read() looks no further than its bounds.
+    void widen(const Reach& reach)
+    {
+        lowest_ = std::min(lowest_, reach.lowest);
+        highest_ = std::max(highest_, reach.highest);
     }
 
     /// The `n` values of the set in order into `values` and their days into `days`: the first
@@ -493,7 +510,6 @@ struct CalendarDayWindows
     int fewest;
     int most;
     std::vector<int>& befores; ///< room for a count per year
-    std::vector<int>& atRank;  ///< room for a year per year
 
     /// The year whose window holds `day`: its own, or a neighbour's across New Year.
     int owner(int day) const
@@ -613,8 +629,8 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
 
     // Each other year's replicate, where it has a threshold, by the values before x against the
     // threshold's rank: counted in a loop without a branch or a store (the own year taken with
-    // the others and then taken out again), then the years x is at the rank of, if any,
-    // gathered in a second to be looked at after.
+    // the others and then taken out again), then, if x is at the rank of any, those years in a
+    // second such loop.
     const int* belowOf = nullptr;
     const int* countsOf = nullptr;
     ranks.ofYears(own.size, windows, belowOf, countsOf);
@@ -633,37 +649,25 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
         past += pastOf(year);
         atRanks += atRankOf(year);
     }
-    int* atRank = day.atRank.data();
     if (atRanks > 0)
     {
-        atRanks = 0;
-        for (int year = 0; year < years; ++year)
-        {
-            atRank[atRanks] = year;
-            atRanks += year != ownYear ? atRankOf(year) : 0;
-        }
-    }
-    if (atRanks > 0)
+        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x,
+        // its largest value before x and its smallest after. The other year's window is part of
+        // the rest already, so those are the rest's own neighbours, whichever year it is: only
+        // the rank's fraction, which turns on the window's size, tells the replicates apart.
         findNeighbours();
-    for (int k = 0; k < atRanks; ++k)
-    {
-        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
-        const Window& other = windows[atRank[k]];
-        const Rank rank = ranks.rank[sizeIndex + other.size];
-        // Without a branch per value: std::max and std::min keep their first argument against a NaN.
-        double lower = restLower;
-        double upper = restUpper;
-        for (const double* at = other.begin; at < other.end; ++at)
+        int pastOfSize[ReplicateRanks::kWindowSizes] = {};
+        for (int size = fewest; size <= most; ++size)
         {
-            const double v = *at;
-            const bool isBefore = before(v);
-            lower = std::max(lower, isBefore ? v : lower);
-            upper = std::min(upper, isBefore ? upper : v);
+            // Above, x is above the threshold when it lies below x; below, x is below it when it
+            // lies above x, which it can only do between two values.
+            const Rank rank = ranks.rank[sizeIndex + size];
+            const double threshold = Between(restLower, restUpper, rank.fraction);
+            pastOfSize[size] = (Above ? x > threshold : rank.fraction > 0.0 && x < threshold) ? 1 : 0;
         }
-        // Above, x is above the threshold when it lies below x; below, x is below it when it
-        // lies above x, which it can only do between two values. Counted without a branch.
-        const double threshold = Between(lower, upper, rank.fraction);
-        past += (Above ? x > threshold : rank.fraction > 0.0 && x < threshold) ? 1 : 0;
+        past -= atRankOf(ownYear) & pastOfSize[own.size];
+        for (int year = 0; year < years; ++year)
+            past += atRankOf(year) & pastOfSize[windows[year].size];
     }
     return valid == 0 ? kMissing : static_cast<double>(past) / valid;
 }
@@ -1060,7 +1064,6 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> spanLast(years, -1);
     std::vector<Window> windows(years); // each base year's
     std::vector<int> befores(years);
-    std::vector<int> atRank(years + 1);
     std::vector<int> lowRanksByYear[2];
     std::vector<int> highRanksByYear[2];
     std::vector<int> yearOfDay(baseDays);
@@ -1093,6 +1096,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // Each year's window, cut at the ends of the base period (empty, first > last, where it
         // lies wholly outside).
         const WindowPlaces places[2] = {WindowPlaces(calendarDay, false), WindowPlaces(calendarDay, true)};
+        PlaceSet::Reach reach;
         for (int i = 0; i < years; ++i)
         {
             const WindowPlaces& inYear = places[leap[i] ? 1 : 0];
@@ -1103,15 +1107,15 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             if (first == spanFirst[i] + 1 && last == spanLast[i] + 1 && first <= last)
             {
                 // Mostly the window loses a day and gains the next.
-                size -= present.mark(first - 1, false);
-                size += present.mark(last, true);
+                size -= present.mark(first - 1, false, reach);
+                size += present.mark(last, true, reach);
             }
             else
             {
                 for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                    size -= present.mark(day, false);
+                    size -= present.mark(day, false, reach);
                 for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                    size += present.mark(day, true);
+                    size += present.mark(day, true, reach);
             }
             window.size = size;
             spanFirst[i] = first;
@@ -1137,6 +1141,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 highStart = highRank - 2 * most - 2;
             }
         }
+        present.widen(reach);
         present.read(n, lowEnd, highStart, all, allDays);
         const bool enough = n > 0 && EnoughForThreshold(n, years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
@@ -1146,7 +1151,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         ReplicateRanks lowRanks(n, fewest, most, years, 0.1, lowRanksByYear[0], lowRanksByYear[1]);
         ReplicateRanks highRanks(n, fewest, most, years, 0.9, highRanksByYear[0], highRanksByYear[1]);
         const CalendarDayWindows windowsOfDay{all,      allDays, windows, yearOfDay, spanFirst,
-                                              spanLast, fewest,  most,    befores,   atRank};
+                                              spanLast, fewest,  most,    befores};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
