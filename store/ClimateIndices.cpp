@@ -143,14 +143,6 @@ struct WindowPlaces
     }
 };
 
-/// Insertion sort, for the few values of one year's window.
-void SortFew(double* values, int count)
-{
-    for (int i = 1; i < count; ++i)
-        for (int j = i; j > 0 && values[j] < values[j - 1]; --j)
-            std::swap(values[j], values[j - 1]);
-}
-
 /// The days with a value in the order of their values, equal values in the order of the days,
 /// and each day's place in that order (-1 for a day without value).
 struct ValueOrder
@@ -426,13 +418,6 @@ struct Window
     const double* begin = nullptr;
     const double* end = nullptr;
     int size = 0; ///< the values in it
-
-    template <class Visit> void forEach(Visit visit) const
-    {
-        for (const double* v = begin; v < end; ++v)
-            if (!std::isnan(*v))
-                visit(*v);
-    }
 };
 
 /// The threshold's rank for each size a replicate's sample can have on one calendar day, counted
@@ -573,41 +558,22 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
     double restUpper = std::numeric_limits<double>::infinity();
     auto findNeighbours = [&]
     {
-        // A year's window holds at most 6 values (5 days and 29 February).
-        double ownBefore[8];
-        double ownAfter[8];
-        int ownBefores = 0;
-        int ownAfters = 0;
-        own.forEach(
-            [&](double v)
-            {
-                if (before(v))
-                    ownBefore[ownBefores++] = v;
-                else
-                    ownAfter[ownAfters++] = v;
-            });
-        SortFew(ownBefore, ownBefores);
-        SortFew(ownAfter, ownAfters);
-        // Walk down from the first value after x, skipping the year's own values one by one.
-        for (int i = count + ownBefores - 1, left = ownBefores; i >= 0; --i)
+        // Walk down from the first value after x, and up from it, past the year's own values.
+        for (int i = countAll - 1; i >= 0; --i)
         {
-            if (left > 0 && all[i] == ownBefore[left - 1])
+            if (day.owner(day.allDays[i]) != ownYear)
             {
-                --left;
-                continue;
+                restLower = all[i];
+                break;
             }
-            restLower = all[i];
-            break;
         }
-        for (int i = count + ownBefores, skip = 0; i < n; ++i)
+        for (int i = countAll; i < n; ++i)
         {
-            if (skip < ownAfters && all[i] == ownAfter[skip])
+            if (day.owner(day.allDays[i]) != ownYear)
             {
-                ++skip;
-                continue;
+                restUpper = all[i];
+                break;
             }
-            restUpper = all[i];
-            break;
         }
     };
 
