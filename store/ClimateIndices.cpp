@@ -1052,6 +1052,15 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         int highTo = 0;
     };
     Settled settledBy[8];
+    // A base day to be worked out with the resampling: where it lies among the base's days, and
+    // its base year. Room for each year's day and its 29 February.
+    struct Pending
+    {
+        int at;
+        int year;
+    };
+    std::vector<Pending> lowPending(2 * years);
+    std::vector<Pending> highPending(2 * years);
     double* below = base.belowInBase.data();
     double* above = base.aboveInBase.data();
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
@@ -1142,23 +1151,24 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             settled.highFrom = std::clamp(highRank - most, 0, n);
             settled.highTo = std::clamp(highRank + own, 0, n);
         }
-        // Most days are settled by the two values either way: one branch on that, which goes the
-        // same way for most of them.
+        // Most days are settled by the two values either way: written without a branch, and the
+        // others (a few of each calendar day) listed to be worked out after.
+        int lows = 0;
+        int highs = 0;
         auto settle = [&](int at, int year, const Settled& settled)
         {
             const double x = days[at];
-            if (std::isnan(x))
-                return;
+            const bool has = x == x;
             const bool lowPast = settled.lowPast <= x;
-            if (lowPast || settled.lowShort > x)
-                below[at] = lowPast ? 0.0 : 1.0;
-            else
-                below[at] = ResampledShare<false>(x, year, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
+            const bool lowShort = settled.lowShort > x;
+            below[at] = lowPast ? 0.0 : lowShort ? 1.0 : kMissing;
+            lowPending[lows] = Pending{at, year};
+            lows += has && !lowPast && !lowShort ? 1 : 0;
             const bool highPast = settled.highPast < x;
-            if (highPast || settled.highShort >= x)
-                above[at] = highPast ? 1.0 : 0.0;
-            else
-                above[at] = ResampledShare<true>(x, year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
+            const bool highShort = settled.highShort >= x;
+            above[at] = highPast ? 1.0 : highShort ? 0.0 : kMissing;
+            highPending[highs] = Pending{at, year};
+            highs += has && !highPast && !highShort ? 1 : 0;
         };
         // The day itself, and in a leap year 29 February after 28 February: the day's place in
         // a common year and in a leap one.
@@ -1172,6 +1182,20 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             for (int i = 0; i < years; ++i)
                 if (leap[i])
                     settle(baseYearStarts[i] + 59, i, settledBy[windows[i].size]);
+        for (int k = 0; k < lows; ++k)
+        {
+            const Pending& day = lowPending[k];
+            const Settled& settled = settledBy[windows[day.year].size];
+            below[day.at] =
+                ResampledShare<false>(days[day.at], day.year, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
+        }
+        for (int k = 0; k < highs; ++k)
+        {
+            const Pending& day = highPending[k];
+            const Settled& settled = settledBy[windows[day.year].size];
+            above[day.at] =
+                ResampledShare<true>(days[day.at], day.year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
+        }
     }
     return base;
 }
