@@ -390,8 +390,9 @@ private:
 };
 
 // Most processors count a word's bits with one instruction, which the baseline this program is
-// built for lacks: where the processor has it, the places are read with it.
-__attribute__((target("popcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd, int highStart,
+// built for lacks, and have the instructions that find, and clear, a word's lowest or highest set
+// bit in one: where the processor has them all, the places are read with them.
+__attribute__((target("popcnt,bmi,bmi2,lzcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd, int highStart,
                                                                   std::vector<double>& values, std::vector<int>& days)
 {
     set.readCounting(n, lowEnd, highStart, values, days, [](std::uint64_t bits) { return __builtin_popcountll(bits); });
@@ -407,7 +408,8 @@ bool gBitCountInstruction = true; // where the processor has it
 
 void PlaceSet::read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
 {
-    static const bool instruction = __builtin_cpu_supports("popcnt");
+    static const bool instruction = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+                                    __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
     (gBitCountInstruction && instruction ? ReadWithBitCountInstruction : ReadWithBitCountInPlace)(
         *this, n, lowEnd, highStart, values, days);
 }
