@@ -1157,20 +1157,21 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // others (a few of each calendar day) listed to be worked out after.
         int lows = 0;
         int highs = 0;
+        // By past + 2 * short: the share, past taking precedence, NaN for neither.
+        static const double kBelow[4] = {kMissing, 0.0, 1.0, 0.0};
+        static const double kAbove[4] = {kMissing, 1.0, 0.0, 1.0};
         auto settle = [&](int at, int year, const Settled& settled)
         {
             const double x = days[at];
             const bool has = x == x;
-            const bool lowPast = settled.lowPast <= x;
-            const bool lowShort = settled.lowShort > x;
-            below[at] = lowPast ? 0.0 : lowShort ? 1.0 : kMissing;
+            const int low = (settled.lowPast <= x ? 1 : 0) + (settled.lowShort > x ? 2 : 0);
+            below[at] = kBelow[low];
             lowPending[lows] = Pending{at, year};
-            lows += has && !lowPast && !lowShort ? 1 : 0;
-            const bool highPast = settled.highPast < x;
-            const bool highShort = settled.highShort >= x;
-            above[at] = highPast ? 1.0 : highShort ? 0.0 : kMissing;
+            lows += has && low == 0 ? 1 : 0;
+            const int high = (settled.highPast < x ? 1 : 0) + (settled.highShort >= x ? 2 : 0);
+            above[at] = kAbove[high];
             highPending[highs] = Pending{at, year};
-            highs += has && !highPast && !highShort ? 1 : 0;
+            highs += has && high == 0 ? 1 : 0;
         };
         // The day itself, and in a leap year 29 February after 28 February: the day's place in
         // a common year and in a leap one.
