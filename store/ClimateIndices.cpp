@@ -1065,6 +1065,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<Pending> highPending(2 * years);
     double* below = base.belowInBase.data();
     double* above = base.aboveInBase.data();
+    WindowPlaces previous[2] = {WindowPlaces(0, false), WindowPlaces(0, true)}; // of the calendar day before
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
         int most = 0;
@@ -1074,7 +1075,33 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // lies wholly outside).
         const WindowPlaces places[2] = {WindowPlaces(calendarDay, false), WindowPlaces(calendarDay, true)};
         PlaceSet::Reach reach;
-        for (int i = 0; i < years; ++i)
+        // Mostly every window loses its first day and gains the one after its last: where both
+        // kinds of year's places move on by a day and the ends of the base cut neither the first
+        // year's window of the day before nor the last year's of this day.
+        bool slides = calendarDay > 0 && years > 0;
+        for (int kind = 0; kind < 2; ++kind)
+            slides = slides && places[kind].open == previous[kind].open + 1 &&
+                     places[kind].close == previous[kind].close + 1;
+        slides = slides && previous[leap[0] ? 1 : 0].open >= 0 &&
+                 baseYearStarts[years - 1] + places[leap[years - 1] ? 1 : 0].close <= baseDays - 1;
+        previous[0] = places[0];
+        previous[1] = places[1];
+        for (int i = 0; slides && i < years; ++i)
+        {
+            Window& window = windows[i];
+            const int first = spanFirst[i] + 1;
+            const int last = spanLast[i] + 1;
+            window.size -= present.mark(first - 1, false, reach);
+            window.size += present.mark(last, true, reach);
+            spanFirst[i] = first;
+            spanLast[i] = last;
+            window.begin = days + first;
+            window.end = days + last + 1;
+            most = std::max(most, window.size);
+            fewest = std::min(fewest, window.size);
+            n += window.size;
+        }
+        for (int i = 0; !slides && i < years; ++i)
         {
             const WindowPlaces& inYear = places[leap[i] ? 1 : 0];
             const int first = std::max(0, baseYearStarts[i] + inYear.open);
