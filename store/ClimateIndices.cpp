@@ -1159,7 +1159,9 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
-        // window, and at most as many as `all`). By the own window's size; NaN where none settles.
+        // window, and at most as many as `all`; x itself is one of the own window's values,
+        // before x on the low side and not on the high one, which narrows either by one). By the
+        // own window's size; NaN where none settles.
         for (int own = fewest; own <= most; ++own)
         {
             Settled& settled = settledBy[own];
@@ -1172,8 +1174,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             const int highRank = highRanks.rank[2 * most - own].below;
             auto at = [&](int k) { return k >= 0 && k < n ? all[k] : kMissing; };
             settled.lowPast = at(lowRank + own);
-            settled.lowShort = at(lowRank - most - 1);
-            settled.highPast = at(highRank + own);
+            settled.lowShort = at(lowRank - most);
+            settled.highPast = at(highRank + own - 1);
             settled.highShort = at(highRank - most - 1);
             settled.lowFrom = std::clamp(lowRank - most, 0, n);
             settled.lowTo = std::clamp(lowRank + own, 0, n);
