@@ -414,14 +414,6 @@ void PlaceSet::read(int n, int lowEnd, int highStart, std::vector<double>& value
         *this, n, lowEnd, highStart, values, days);
 }
 
-/// One year's window of a calendar day: a run of the base's days, NaN where a day has no value.
-struct Window
-{
-    const double* begin = nullptr;
-    const double* end = nullptr;
-    int size = 0; ///< the values in it
-};
-
 /// The threshold's rank for each size a replicate's sample can have on one calendar day, counted
 /// from the size of `all` less the largest window (`most` values); and by the size of the own
 /// window, each year's replicate's rank, made when first needed.
@@ -457,9 +449,9 @@ struct ReplicateRanks
 
     /// Each year's replicate where the own window has `ownSize` values: its rank's lower place
     /// and whether it counts, from `below` and `counts` on for each year in order.
-    void ofYears(int ownSize, const std::vector<Window>& windows, const int*& below, const int*& counts)
+    void ofYears(int ownSize, const std::vector<int>& sizes, const int*& below, const int*& counts)
     {
-        const int years = static_cast<int>(windows.size());
+        const int years = static_cast<int>(sizes.size());
         int* belowOfYear = belowByYear.data() + ownSize * years;
         int* countsOfYear = countsByYear.data() + ownSize * years;
         if (!made[ownSize] && fewest == most)
@@ -474,7 +466,7 @@ struct ReplicateRanks
             made[ownSize] = true;
             for (int year = 0; year < years; ++year)
             {
-                const int size = most - ownSize + windows[year].size;
+                const int size = most - ownSize + sizes[year];
                 belowOfYear[year] = rank[size].below;
                 countsOfYear[year] = enough[size] ? 1 : 0;
             }
@@ -490,13 +482,18 @@ struct CalendarDayWindows
 {
     const std::vector<double>& all;
     const std::vector<int>& allDays;
-    const std::vector<Window>& windows;
-    const std::vector<int>& yearOfDay; ///< the base year of each day of the base
+    const double* days; ///< the base's days, NaN where a day has no value
+    /// Each year's window: the values in it, and its first and last day (first > last for none).
+    const std::vector<int>& sizes;
     const std::vector<int>& spanFirst;
     const std::vector<int>& spanLast;
+    const std::vector<int>& yearOfDay; ///< the base year of each day of the base
     int fewest;
     int most;
     std::vector<int>& befores; ///< room for a count per year
+
+    const double* windowBegin(int year) const { return days + spanFirst[year]; }
+    const double* windowEnd(int year) const { return days + std::max(spanFirst[year], spanLast[year] + 1); }
 
     /// The year whose window holds `day`: its own, or a neighbour's across New Year.
     int owner(int day) const
@@ -514,14 +511,14 @@ struct CalendarDayWindows
 template <bool Above>
 double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const CalendarDayWindows& day, int from, int to)
 {
-    const std::vector<Window>& windows = day.windows;
+    const std::vector<int>& sizes = day.sizes;
     const double* all = day.all.data();
     const int n = static_cast<int>(day.all.size());
     const int fewest = day.fewest;
     const int most = day.most;
-    const Window& own = windows[ownYear];
-    const int years = static_cast<int>(windows.size());
-    const int nRest = n - own.size;
+    const int ownSize = sizes[ownYear];
+    const int years = static_cast<int>(sizes.size());
+    const int nRest = n - ownSize;
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
     auto before = [x](double v) { return Above ? v < x : v <= x; };
     int countAll = from;
@@ -536,7 +533,7 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
     }
     // No value is before a NaN, nor a NaN before x: the own window's days are counted as they are.
     int count = countAll;
-    for (const double* v = own.begin; v < own.end; ++v)
+    for (const double *v = day.windowBegin(ownYear), *end = day.windowEnd(ownYear); v < end; ++v)
         count -= before(*v) ? 1 : 0;
 
     if (years < 2)
@@ -589,8 +586,7 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
     }
     else
     {
-        for (int year = 0; year < years; ++year)
-            befores[year] = windows[year].size;
+        std::copy(sizes.begin(), sizes.end(), befores.begin());
         for (int k = countAll; k < n; ++k)
             --befores[day.owner(day.allDays[k])];
     }
@@ -601,7 +597,7 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
     // second such loop.
     const int* belowOf = nullptr;
     const int* countsOf = nullptr;
-    ranks.ofYears(own.size, windows, belowOf, countsOf);
+    ranks.ofYears(ownSize, sizes, belowOf, countsOf);
     auto pastOf = [&](int year)
     {
         const int counted = count + befores[year];
@@ -633,9 +629,9 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
             const double threshold = Between(restLower, restUpper, rank.fraction);
             pastOfSize[size] = (Above ? x > threshold : rank.fraction > 0.0 && x < threshold) ? 1 : 0;
         }
-        past -= atRankOf(ownYear) & pastOfSize[own.size];
+        past -= atRankOf(ownYear) & pastOfSize[ownSize];
         for (int year = 0; year < years; ++year)
-            past += atRankOf(year) & pastOfSize[windows[year].size];
+            past += atRankOf(year) & pastOfSize[sizes[year]];
     }
     return valid == 0 ? kMissing : static_cast<double>(past) / valid;
 }
@@ -1030,7 +1026,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> allDays;
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
-    std::vector<Window> windows(years); // each base year's
+    std::vector<int> sizes(years); // the values in each base year's window
     std::vector<int> befores(years);
     std::vector<int> lowRanksByYear[2];
     std::vector<int> highRanksByYear[2];
@@ -1088,26 +1084,24 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         previous[1] = places[1];
         for (int i = 0; slides && i < years; ++i)
         {
-            Window& window = windows[i];
             const int first = spanFirst[i] + 1;
             const int last = spanLast[i] + 1;
-            window.size -= present.mark(first - 1, false, reach);
-            window.size += present.mark(last, true, reach);
+            int size = sizes[i];
+            size -= present.mark(first - 1, false, reach);
+            size += present.mark(last, true, reach);
+            sizes[i] = size;
             spanFirst[i] = first;
             spanLast[i] = last;
-            window.begin = days + first;
-            window.end = days + last + 1;
-            most = std::max(most, window.size);
-            fewest = std::min(fewest, window.size);
-            n += window.size;
+            most = std::max(most, size);
+            fewest = std::min(fewest, size);
+            n += size;
         }
         for (int i = 0; !slides && i < years; ++i)
         {
             const WindowPlaces& inYear = places[leap[i] ? 1 : 0];
             const int first = std::max(0, baseYearStarts[i] + inYear.open);
             const int last = std::min(baseDays - 1, baseYearStarts[i] + inYear.close);
-            Window& window = windows[i];
-            int size = window.size;
+            int size = sizes[i];
             if (first == spanFirst[i] + 1 && last == spanLast[i] + 1 && first <= last)
             {
                 // Mostly the window loses a day and gains the next.
@@ -1121,14 +1115,12 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
                     size += present.mark(day, true, reach);
             }
-            window.size = size;
+            sizes[i] = size;
             spanFirst[i] = first;
             spanLast[i] = last;
-            window.begin = days + first;
-            window.end = days + std::max(first, last + 1);
-            most = std::max(most, window.size);
-            fewest = std::min(fewest, window.size);
-            n += window.size;
+            most = std::max(most, size);
+            fewest = std::min(fewest, size);
+            n += size;
         }
         // The values of `all` that are read below: where every replicate has a threshold and
         // the sample is large, only those around the thresholds' ranks (see ResampledShare,
@@ -1154,8 +1146,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // The base days of this calendar day, each year's own against the others' replicates.
         ReplicateRanks lowRanks(n, fewest, most, years, 0.1, lowRanksByYear[0], lowRanksByYear[1]);
         ReplicateRanks highRanks(n, fewest, most, years, 0.9, highRanksByYear[0], highRanksByYear[1]);
-        const CalendarDayWindows windowsOfDay{all,      allDays, windows, yearOfDay, spanFirst,
-                                              spanLast, fewest,  most,    befores};
+        const CalendarDayWindows windowsOfDay{all,      allDays,   days,   sizes, spanFirst,
+                                              spanLast, yearOfDay, fewest, most,  befores};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
@@ -1208,23 +1200,23 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         for (int i = 0; i < years; ++i)
         {
             const int at = baseYearStarts[i] + inYear[leap[i] ? 1 : 0];
-            settle(at, i, settledBy[windows[i].size]);
+            settle(at, i, settledBy[sizes[i]]);
         }
         if (calendarDay == 58)
             for (int i = 0; i < years; ++i)
                 if (leap[i])
-                    settle(baseYearStarts[i] + 59, i, settledBy[windows[i].size]);
+                    settle(baseYearStarts[i] + 59, i, settledBy[sizes[i]]);
         for (int k = 0; k < lows; ++k)
         {
             const Pending& day = lowPending[k];
-            const Settled& settled = settledBy[windows[day.year].size];
+            const Settled& settled = settledBy[sizes[day.year]];
             below[day.at] =
                 ResampledShare<false>(days[day.at], day.year, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
         }
         for (int k = 0; k < highs; ++k)
         {
             const Pending& day = highPending[k];
-            const Settled& settled = settledBy[windows[day.year].size];
+            const Settled& settled = settledBy[sizes[day.year]];
             above[day.at] =
                 ResampledShare<true>(days[day.at], day.year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
         }
