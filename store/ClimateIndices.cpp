@@ -464,11 +464,19 @@ struct ReplicateRanks
         if (!made[ownSize])
         {
             made[ownSize] = true;
+            // By the other window's size, in tables of the function's own, which the loop's
+            // stores cannot touch.
+            int belowOfSize[kWindowSizes] = {};
+            int countsOfSize[kWindowSizes] = {};
+            for (int size = fewest; size <= most; ++size)
+            {
+                belowOfSize[size] = rank[most - ownSize + size].below;
+                countsOfSize[size] = enough[most - ownSize + size] ? 1 : 0;
+            }
             for (int year = 0; year < years; ++year)
             {
-                const int size = most - ownSize + sizes[year];
-                belowOfYear[year] = rank[size].below;
-                countsOfYear[year] = enough[size] ? 1 : 0;
+                belowOfYear[year] = belowOfSize[sizes[year]];
+                countsOfYear[year] = countsOfSize[sizes[year]];
             }
         }
         below = belowOfYear;
