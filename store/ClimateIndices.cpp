@@ -272,9 +272,9 @@ public:
     {
     }
 
-    /// The first and last word that places added since the last widen() went to. The caller
-    /// keeps it while it marks a calendar day's windows: a local of its own stays in a register,
-    /// where the set's own bounds would be written back after every mark.
+    /// The first and last word that places added since the last widen() went to, kept by the
+    /// caller in a local of its own while it marks a calendar day's windows: the set's own bounds
+    /// would be read and written again after each store the marking makes.
     struct Reach
     {
         int lowest = std::numeric_limits<int>::max();
@@ -392,8 +392,10 @@ private:
 // Most processors count a word's bits with one instruction, which the baseline this program is
 // built for lacks, and have the instructions that find, and clear, a word's lowest or highest set
 // bit in one: where the processor has them all, the places are read with them.
-__attribute__((target("popcnt,bmi,bmi2,lzcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd, int highStart,
-                                                                  std::vector<double>& values, std::vector<int>& days)
+__attribute__((target("popcnt,bmi,bmi2,lzcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd,
+                                                                                 int highStart,
+                                                                                 std::vector<double>& values,
+                                                                                 std::vector<int>& days)
 {
     set.readCounting(n, lowEnd, highStart, values, days, [](std::uint64_t bits) { return __builtin_popcountll(bits); });
 }
