@@ -143,14 +143,6 @@ struct WindowPlaces
     }
 };
 
-/// Insertion sort, for the few values of one year's window.
-void SortFew(double* values, int count)
-{
-    for (int i = 1; i < count; ++i)
-        for (int j = i; j > 0 && values[j] < values[j - 1]; --j)
-            std::swap(values[j], values[j - 1]);
-}
-
 /// The days with a value in the order of their values, equal values in the order of the days,
 /// and each day's place in that order (-1 for a day without value).
 struct ValueOrder
@@ -280,9 +272,19 @@ public:
     {
     }
 
-    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0. A day
-    /// without a value marks a word of its own that is never read, so that no branch turns on it.
-    int mark(int day, bool in)
+    /// The first and last word that places added since the last widen() went to, kept by the
+    /// caller in a local of its own while it marks a calendar day's windows: the set's own bounds
+    /// would be read and written again after each store the marking makes.
+    struct Reach
+    {
+        int lowest = std::numeric_limits<int>::max();
+        int highest = -1;
+    };
+
+    /// Adds or removes the place of `day`, if it has a value; 1 if it has, else 0. An added
+    /// place widens `reach` to its word. A day without a value marks a word of its own that is
+    /// never read, so that no branch turns on it.
+    int mark(int day, bool in, Reach& reach)
     {
         const int place = order_.placeOfDay[day];
         const bool has = place >= 0;
@@ -290,9 +292,16 @@ public:
         const int word = at >> 6;
         const std::uint64_t bit = std::uint64_t{1} << (at & 63);
         words_[word] = in ? words_[word] | bit : words_[word] & ~bit;
-        lowest_ = in && has ? std::min(lowest_, word) : lowest_;
-        highest_ = in && has ? std::max(highest_, word) : highest_;
+        reach.lowest = in && has ? std::min(reach.lowest, word) : reach.lowest;
+        reach.highest = in && has ? std::max(reach.highest, word) : reach.highest;
         return has ? 1 : 0;
+    }
+
+    /// Takes in the words places were added to: read() looks no further than its bounds.
+    void widen(const Reach& reach)
+    {
+        lowest_ = std::min(lowest_, reach.lowest);
+        highest_ = std::max(highest_, reach.highest);
     }
 
     /// The `n` values of the set in order into `values` and their days into `days`: the first
@@ -381,9 +390,12 @@ private:
 };
 
 // Most processors count a word's bits with one instruction, which the baseline this program is
-// built for lacks: where the processor has it, the places are read with it.
-__attribute__((target("popcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd, int highStart,
-                                                                  std::vector<double>& values, std::vector<int>& days)
+// built for lacks, and have the instructions that find, and clear, a word's lowest or highest set
+// bit in one: where the processor has them all, the places are read with them.
+__attribute__((target("popcnt,bmi,bmi2,lzcnt"))) void ReadWithBitCountInstruction(PlaceSet& set, int n, int lowEnd,
+                                                                                 int highStart,
+                                                                                 std::vector<double>& values,
+                                                                                 std::vector<int>& days)
 {
     set.readCounting(n, lowEnd, highStart, values, days, [](std::uint64_t bits) { return __builtin_popcountll(bits); });
 }
@@ -398,25 +410,11 @@ bool gBitCountInstruction = true; // where the processor has it
 
 void PlaceSet::read(int n, int lowEnd, int highStart, std::vector<double>& values, std::vector<int>& days)
 {
-    static const bool instruction = __builtin_cpu_supports("popcnt");
+    static const bool instruction = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+                                    __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
     (gBitCountInstruction && instruction ? ReadWithBitCountInstruction : ReadWithBitCountInPlace)(
         *this, n, lowEnd, highStart, values, days);
 }
-
-/// One year's window of a calendar day: a run of the base's days, NaN where a day has no value.
-struct Window
-{
-    const double* begin = nullptr;
-    const double* end = nullptr;
-    int size = 0; ///< the values in it
-
-    template <class Visit> void forEach(Visit visit) const
-    {
-        for (const double* v = begin; v < end; ++v)
-            if (!std::isnan(*v))
-                visit(*v);
-    }
-};
 
 /// The threshold's rank for each size a replicate's sample can have on one calendar day, counted
 /// from the size of `all` less the largest window (`most` values); and by the size of the own
@@ -453,9 +451,9 @@ struct ReplicateRanks
 
     /// Each year's replicate where the own window has `ownSize` values: its rank's lower place
     /// and whether it counts, from `below` and `counts` on for each year in order.
-    void ofYears(int ownSize, const std::vector<Window>& windows, const int*& below, const int*& counts)
+    void ofYears(int ownSize, const std::vector<int>& sizes, const int*& below, const int*& counts)
     {
-        const int years = static_cast<int>(windows.size());
+        const int years = static_cast<int>(sizes.size());
         int* belowOfYear = belowByYear.data() + ownSize * years;
         int* countsOfYear = countsByYear.data() + ownSize * years;
         if (!made[ownSize] && fewest == most)
@@ -468,11 +466,19 @@ struct ReplicateRanks
         if (!made[ownSize])
         {
             made[ownSize] = true;
+            // By the other window's size, in tables of the function's own, which the loop's
+            // stores cannot touch.
+            int belowOfSize[kWindowSizes] = {};
+            int countsOfSize[kWindowSizes] = {};
+            for (int size = fewest; size <= most; ++size)
+            {
+                belowOfSize[size] = rank[most - ownSize + size].below;
+                countsOfSize[size] = enough[most - ownSize + size] ? 1 : 0;
+            }
             for (int year = 0; year < years; ++year)
             {
-                const int size = most - ownSize + windows[year].size;
-                belowOfYear[year] = rank[size].below;
-                countsOfYear[year] = enough[size] ? 1 : 0;
+                belowOfYear[year] = belowOfSize[sizes[year]];
+                countsOfYear[year] = countsOfSize[sizes[year]];
             }
         }
         below = belowOfYear;
@@ -486,14 +492,18 @@ struct CalendarDayWindows
 {
     const std::vector<double>& all;
     const std::vector<int>& allDays;
-    const std::vector<Window>& windows;
-    const std::vector<int>& yearOfDay; ///< the base year of each day of the base
+    const double* days; ///< the base's days, NaN where a day has no value
+    /// Each year's window: the values in it, and its first and last day (first > last for none).
+    const std::vector<int>& sizes;
     const std::vector<int>& spanFirst;
     const std::vector<int>& spanLast;
+    const std::vector<int>& yearOfDay; ///< the base year of each day of the base
     int fewest;
     int most;
     std::vector<int>& befores; ///< room for a count per year
-    std::vector<int>& atRank;  ///< room for a year per year
+
+    const double* windowBegin(int year) const { return days + spanFirst[year]; }
+    const double* windowEnd(int year) const { return days + std::max(spanFirst[year], spanLast[year] + 1); }
 
     /// The year whose window holds `day`: its own, or a neighbour's across New Year.
     int owner(int day) const
@@ -511,14 +521,14 @@ struct CalendarDayWindows
 template <bool Above>
 double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const CalendarDayWindows& day, int from, int to)
 {
-    const std::vector<Window>& windows = day.windows;
+    const std::vector<int>& sizes = day.sizes;
     const double* all = day.all.data();
     const int n = static_cast<int>(day.all.size());
     const int fewest = day.fewest;
     const int most = day.most;
-    const Window& own = windows[ownYear];
-    const int years = static_cast<int>(windows.size());
-    const int nRest = n - own.size;
+    const int ownSize = sizes[ownYear];
+    const int years = static_cast<int>(sizes.size());
+    const int nRest = n - ownSize;
     // Values of the rest (all without own) before x: below x (above) or at most x (below).
     auto before = [x](double v) { return Above ? v < x : v <= x; };
     int countAll = from;
@@ -533,7 +543,7 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
     }
     // No value is before a NaN, nor a NaN before x: the own window's days are counted as they are.
     int count = countAll;
-    for (const double* v = own.begin; v < own.end; ++v)
+    for (const double *v = day.windowBegin(ownYear), *end = day.windowEnd(ownYear); v < end; ++v)
         count -= before(*v) ? 1 : 0;
 
     if (years < 2)
@@ -557,41 +567,22 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
     double restUpper = std::numeric_limits<double>::infinity();
     auto findNeighbours = [&]
     {
-        // A year's window holds at most 6 values (5 days and 29 February).
-        double ownBefore[8];
-        double ownAfter[8];
-        int ownBefores = 0;
-        int ownAfters = 0;
-        own.forEach(
-            [&](double v)
-            {
-                if (before(v))
-                    ownBefore[ownBefores++] = v;
-                else
-                    ownAfter[ownAfters++] = v;
-            });
-        SortFew(ownBefore, ownBefores);
-        SortFew(ownAfter, ownAfters);
-        // Walk down from the first value after x, skipping the year's own values one by one.
-        for (int i = count + ownBefores - 1, left = ownBefores; i >= 0; --i)
+        // Walk down from the first value after x, and up from it, past the year's own values.
+        for (int i = countAll - 1; i >= 0; --i)
         {
-            if (left > 0 && all[i] == ownBefore[left - 1])
+            if (day.owner(day.allDays[i]) != ownYear)
             {
-                --left;
-                continue;
+                restLower = all[i];
+                break;
             }
-            restLower = all[i];
-            break;
         }
-        for (int i = count + ownBefores, skip = 0; i < n; ++i)
+        for (int i = countAll; i < n; ++i)
         {
-            if (skip < ownAfters && all[i] == ownAfter[skip])
+            if (day.owner(day.allDays[i]) != ownYear)
             {
-                ++skip;
-                continue;
+                restUpper = all[i];
+                break;
             }
-            restUpper = all[i];
-            break;
         }
     };
 
@@ -605,19 +596,18 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
     }
     else
     {
-        for (int year = 0; year < years; ++year)
-            befores[year] = windows[year].size;
+        std::copy(sizes.begin(), sizes.end(), befores.begin());
         for (int k = countAll; k < n; ++k)
             --befores[day.owner(day.allDays[k])];
     }
 
     // Each other year's replicate, where it has a threshold, by the values before x against the
     // threshold's rank: counted in a loop without a branch or a store (the own year taken with
-    // the others and then taken out again), then the years x is at the rank of, if any,
-    // gathered in a second to be looked at after.
+    // the others and then taken out again), then, if x is at the rank of any, those years in a
+    // second such loop.
     const int* belowOf = nullptr;
     const int* countsOf = nullptr;
-    ranks.ofYears(own.size, windows, belowOf, countsOf);
+    ranks.ofYears(ownSize, sizes, belowOf, countsOf);
     auto pastOf = [&](int year)
     {
         const int counted = count + befores[year];
@@ -633,37 +623,25 @@ double ResampledShare(double x, int ownYear, ReplicateRanks& ranks, const Calend
         past += pastOf(year);
         atRanks += atRankOf(year);
     }
-    int* atRank = day.atRank.data();
     if (atRanks > 0)
     {
-        atRanks = 0;
-        for (int year = 0; year < years; ++year)
-        {
-            atRank[atRanks] = year;
-            atRanks += year != ownYear ? atRankOf(year) : 0;
-        }
-    }
-    if (atRanks > 0)
+        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x,
+        // its largest value before x and its smallest after. The other year's window is part of
+        // the rest already, so those are the rest's own neighbours, whichever year it is: only
+        // the rank's fraction, which turns on the window's size, tells the replicates apart.
         findNeighbours();
-    for (int k = 0; k < atRanks; ++k)
-    {
-        // x at the threshold's rank: the threshold lies between the replicate's neighbours of x.
-        const Window& other = windows[atRank[k]];
-        const Rank rank = ranks.rank[sizeIndex + other.size];
-        // Without a branch per value: std::max and std::min keep their first argument against a NaN.
-        double lower = restLower;
-        double upper = restUpper;
-        for (const double* at = other.begin; at < other.end; ++at)
+        int pastOfSize[ReplicateRanks::kWindowSizes] = {};
+        for (int size = fewest; size <= most; ++size)
         {
-            const double v = *at;
-            const bool isBefore = before(v);
-            lower = std::max(lower, isBefore ? v : lower);
-            upper = std::min(upper, isBefore ? upper : v);
+            // Above, x is above the threshold when it lies below x; below, x is below it when it
+            // lies above x, which it can only do between two values.
+            const Rank rank = ranks.rank[sizeIndex + size];
+            const double threshold = Between(restLower, restUpper, rank.fraction);
+            pastOfSize[size] = (Above ? x > threshold : rank.fraction > 0.0 && x < threshold) ? 1 : 0;
         }
-        // Above, x is above the threshold when it lies below x; below, x is below it when it
-        // lies above x, which it can only do between two values. Counted without a branch.
-        const double threshold = Between(lower, upper, rank.fraction);
-        past += (Above ? x > threshold : rank.fraction > 0.0 && x < threshold) ? 1 : 0;
+        past -= atRankOf(ownYear) & pastOfSize[ownSize];
+        for (int year = 0; year < years; ++year)
+            past += atRankOf(year) & pastOfSize[sizes[year]];
     }
     return valid == 0 ? kMissing : static_cast<double>(past) / valid;
 }
@@ -1058,9 +1036,8 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
     std::vector<int> allDays;
     std::vector<int> spanFirst(years, 0);
     std::vector<int> spanLast(years, -1);
-    std::vector<Window> windows(years); // each base year's
+    std::vector<int> sizes(years); // the values in each base year's window
     std::vector<int> befores(years);
-    std::vector<int> atRank(years + 1);
     std::vector<int> lowRanksByYear[2];
     std::vector<int> highRanksByYear[2];
     std::vector<int> yearOfDay(baseDays);
@@ -1083,8 +1060,18 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         int highTo = 0;
     };
     Settled settledBy[8];
+    // A base day to be worked out with the resampling: where it lies among the base's days, and
+    // its base year. Room for each year's day and its 29 February.
+    struct Pending
+    {
+        int at;
+        int year;
+    };
+    std::vector<Pending> lowPending(2 * years);
+    std::vector<Pending> highPending(2 * years);
     double* below = base.belowInBase.data();
     double* above = base.aboveInBase.data();
+    WindowPlaces previous[2] = {WindowPlaces(0, false), WindowPlaces(0, true)}; // of the calendar day before
     for (int calendarDay = 0; calendarDay < 365; ++calendarDay)
     {
         int most = 0;
@@ -1093,34 +1080,57 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // Each year's window, cut at the ends of the base period (empty, first > last, where it
         // lies wholly outside).
         const WindowPlaces places[2] = {WindowPlaces(calendarDay, false), WindowPlaces(calendarDay, true)};
-        for (int i = 0; i < years; ++i)
+        PlaceSet::Reach reach;
+        // Mostly every window loses its first day and gains the one after its last: where both
+        // kinds of year's places move on by a day and the ends of the base cut neither the first
+        // year's window of the day before nor the last year's of this day.
+        bool slides = calendarDay > 0 && years > 0;
+        for (int kind = 0; kind < 2; ++kind)
+            slides = slides && places[kind].open == previous[kind].open + 1 &&
+                     places[kind].close == previous[kind].close + 1;
+        slides = slides && previous[leap[0] ? 1 : 0].open >= 0 &&
+                 baseYearStarts[years - 1] + places[leap[years - 1] ? 1 : 0].close <= baseDays - 1;
+        previous[0] = places[0];
+        previous[1] = places[1];
+        for (int i = 0; slides && i < years; ++i)
+        {
+            const int first = spanFirst[i] + 1;
+            const int last = spanLast[i] + 1;
+            int size = sizes[i];
+            size -= present.mark(first - 1, false, reach);
+            size += present.mark(last, true, reach);
+            sizes[i] = size;
+            spanFirst[i] = first;
+            spanLast[i] = last;
+            most = std::max(most, size);
+            fewest = std::min(fewest, size);
+            n += size;
+        }
+        for (int i = 0; !slides && i < years; ++i)
         {
             const WindowPlaces& inYear = places[leap[i] ? 1 : 0];
             const int first = std::max(0, baseYearStarts[i] + inYear.open);
             const int last = std::min(baseDays - 1, baseYearStarts[i] + inYear.close);
-            Window& window = windows[i];
-            int size = window.size;
+            int size = sizes[i];
             if (first == spanFirst[i] + 1 && last == spanLast[i] + 1 && first <= last)
             {
                 // Mostly the window loses a day and gains the next.
-                size -= present.mark(first - 1, false);
-                size += present.mark(last, true);
+                size -= present.mark(first - 1, false, reach);
+                size += present.mark(last, true, reach);
             }
             else
             {
                 for (int day = spanFirst[i]; day < first && day <= spanLast[i]; ++day)
-                    size -= present.mark(day, false);
+                    size -= present.mark(day, false, reach);
                 for (int day = std::max(first, spanLast[i] + 1); day <= last; ++day)
-                    size += present.mark(day, true);
+                    size += present.mark(day, true, reach);
             }
-            window.size = size;
+            sizes[i] = size;
             spanFirst[i] = first;
             spanLast[i] = last;
-            window.begin = days + first;
-            window.end = days + std::max(first, last + 1);
-            most = std::max(most, window.size);
-            fewest = std::min(fewest, window.size);
-            n += window.size;
+            most = std::max(most, size);
+            fewest = std::min(fewest, size);
+            n += size;
         }
         // The values of `all` that are read below: where every replicate has a threshold and
         // the sample is large, only those around the thresholds' ranks (see ResampledShare,
@@ -1137,6 +1147,7 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
                 highStart = highRank - 2 * most - 2;
             }
         }
+        present.widen(reach);
         present.read(n, lowEnd, highStart, all, allDays);
         const bool enough = n > 0 && EnoughForThreshold(n, years);
         base.low[calendarDay] = enough ? QuantileType8(all, 0.1) : kMissing;
@@ -1145,12 +1156,14 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         // The base days of this calendar day, each year's own against the others' replicates.
         ReplicateRanks lowRanks(n, fewest, most, years, 0.1, lowRanksByYear[0], lowRanksByYear[1]);
         ReplicateRanks highRanks(n, fewest, most, years, 0.9, highRanksByYear[0], highRanksByYear[1]);
-        const CalendarDayWindows windowsOfDay{all,      allDays, windows, yearOfDay, spanFirst,
-                                              spanLast, fewest,  most,    befores,   atRank};
+        const CalendarDayWindows windowsOfDay{all,      allDays,   days,   sizes, spanFirst,
+                                              spanLast, yearOfDay, fewest, most,  befores};
         // Where every replicate has a threshold, a day whose value lies far enough below or above
         // the thresholds' ranks is settled by two values of `all` (see ResampledShare: the rest
         // without the own window has at least as many values before x as `all` less the own
-        // window, and at most as many as `all`). By the own window's size; NaN where none settles.
+        // window, and at most as many as `all`; x itself is one of the own window's values,
+        // before x on the low side and not on the high one, which narrows either by one). By the
+        // own window's size; NaN where none settles.
         for (int own = fewest; own <= most; ++own)
         {
             Settled& settled = settledBy[own];
@@ -1163,31 +1176,33 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
             const int highRank = highRanks.rank[2 * most - own].below;
             auto at = [&](int k) { return k >= 0 && k < n ? all[k] : kMissing; };
             settled.lowPast = at(lowRank + own);
-            settled.lowShort = at(lowRank - most - 1);
-            settled.highPast = at(highRank + own);
+            settled.lowShort = at(lowRank - most);
+            settled.highPast = at(highRank + own - 1);
             settled.highShort = at(highRank - most - 1);
             settled.lowFrom = std::clamp(lowRank - most, 0, n);
             settled.lowTo = std::clamp(lowRank + own, 0, n);
             settled.highFrom = std::clamp(highRank - most, 0, n);
             settled.highTo = std::clamp(highRank + own, 0, n);
         }
-        // Most days are settled by the two values either way: one branch on that, which goes the
-        // same way for most of them.
+        // Most days are settled by the two values either way: written without a branch, and the
+        // others (a few of each calendar day) listed to be worked out after.
+        int lows = 0;
+        int highs = 0;
+        // By past + 2 * short: the share, past taking precedence, NaN for neither.
+        static const double kBelow[4] = {kMissing, 0.0, 1.0, 0.0};
+        static const double kAbove[4] = {kMissing, 1.0, 0.0, 1.0};
         auto settle = [&](int at, int year, const Settled& settled)
         {
             const double x = days[at];
-            if (std::isnan(x))
-                return;
-            const bool lowPast = settled.lowPast <= x;
-            if (lowPast || settled.lowShort > x)
-                below[at] = lowPast ? 0.0 : 1.0;
-            else
-                below[at] = ResampledShare<false>(x, year, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
-            const bool highPast = settled.highPast < x;
-            if (highPast || settled.highShort >= x)
-                above[at] = highPast ? 1.0 : 0.0;
-            else
-                above[at] = ResampledShare<true>(x, year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
+            const bool has = x == x;
+            const int low = (settled.lowPast <= x ? 1 : 0) + (settled.lowShort > x ? 2 : 0);
+            below[at] = kBelow[low];
+            lowPending[lows] = Pending{at, year};
+            lows += has && low == 0 ? 1 : 0;
+            const int high = (settled.highPast < x ? 1 : 0) + (settled.highShort >= x ? 2 : 0);
+            above[at] = kAbove[high];
+            highPending[highs] = Pending{at, year};
+            highs += has && high == 0 ? 1 : 0;
         };
         // The day itself, and in a leap year 29 February after 28 February: the day's place in
         // a common year and in a leap one.
@@ -1195,12 +1210,26 @@ PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector
         for (int i = 0; i < years; ++i)
         {
             const int at = baseYearStarts[i] + inYear[leap[i] ? 1 : 0];
-            settle(at, i, settledBy[windows[i].size]);
+            settle(at, i, settledBy[sizes[i]]);
         }
         if (calendarDay == 58)
             for (int i = 0; i < years; ++i)
                 if (leap[i])
-                    settle(baseYearStarts[i] + 59, i, settledBy[windows[i].size]);
+                    settle(baseYearStarts[i] + 59, i, settledBy[sizes[i]]);
+        for (int k = 0; k < lows; ++k)
+        {
+            const Pending& day = lowPending[k];
+            const Settled& settled = settledBy[sizes[day.year]];
+            below[day.at] =
+                ResampledShare<false>(days[day.at], day.year, lowRanks, windowsOfDay, settled.lowFrom, settled.lowTo);
+        }
+        for (int k = 0; k < highs; ++k)
+        {
+            const Pending& day = highPending[k];
+            const Settled& settled = settledBy[sizes[day.year]];
+            above[day.at] =
+                ResampledShare<true>(days[day.at], day.year, highRanks, windowsOfDay, settled.highFrom, settled.highTo);
+        }
     }
     return base;
 }

@@ -129,8 +129,8 @@ int CalendarDay(int monthIndex, int day, int year);
 PercentileBase MakePercentileBase(const DailyColumns& columns, const std::vector<double>& values, int firstYear,
                                   int lastYear);
 
-/// Whether MakePercentileBase counts bits with the processor's own instruction where it has
-/// one (the default); false counts them in place, as on a processor without it. For tests.
+/// Whether MakePercentileBase counts and finds bits with the processor's own instructions where
+/// it has them (the default); false counts them in place, as on a processor without them. For tests.
 void UseBitCountInstruction(bool use);
 
 /// The quantile of type 8 (median-unbiased) of sorted values; NaN for none.

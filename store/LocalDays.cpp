@@ -12,7 +12,7 @@
 namespace
 {
 
-constexpr double kUnixEpochJulianDay = 2440587.5;
+constexpr double kUnixEpochJulianDay = StoredDayCalendar::kUnixEpochDayNumber;
 // 2038-01-01 as days since 1970-01-01: the first day whose number the C library does not give.
 constexpr std::int64_t kFirstDayOf2038 = 24837;
 
@@ -212,7 +212,7 @@ LocalDate LocalDateOfStoredDay(double jd)
 
 StoredDayCalendar::StoredDayCalendar()
     : memo_(&Memo()), day_(std::numeric_limits<long long>::min()), startOffset_(0), endOffset_(0),
-      spanStart_(0), spanEnd_(0), spanOffset_(0), localDay_(std::numeric_limits<long long>::min())
+      spanStartMs_(0), spanEndMs_(0), spanOffsetMs_(0), spanEnd_(0), localDay_(std::numeric_limits<long long>::min())
 {
 }
 
@@ -242,21 +242,27 @@ constexpr std::int64_t kSpanDays = 64;
 
 } // namespace
 
-long long StoredDayCalendar::localDay(double jd)
+void StoredDayCalendar::setSpan(long long start, long long end, long offset)
 {
-    // Whole milliseconds, the latest the stored number can stand for less the last one, then
-    // whole seconds toward the past.
-    std::int64_t milliseconds = static_cast<std::int64_t>((jd - kUnixEpochJulianDay) * 86400000.0) + 86399;
+    spanEnd_ = end;
+    constexpr long long reach = std::numeric_limits<long long>::max() / 1000;
+    auto milliseconds = [](long long seconds)
+    {
+        return seconds < -reach  ? std::numeric_limits<long long>::min()
+               : seconds > reach ? std::numeric_limits<long long>::max()
+                                 : seconds * 1000;
+    };
+    spanStartMs_ = milliseconds(start);
+    spanEndMs_ = milliseconds(end);
+    spanOffsetMs_ = offset * 1000LL;
+}
+
+long long StoredDayCalendar::slowLocalDay(long long milliseconds)
+{
+    // Whole seconds toward the past.
     std::int64_t seconds = milliseconds / 1000;
     if (milliseconds % 1000 < 0)
         --seconds;
-    if (seconds >= spanStart_ && seconds < spanEnd_)
-        return DayOf(seconds + spanOffset_);
-    return slowLocalDay(seconds);
-}
-
-long long StoredDayCalendar::slowLocalDay(long long seconds)
-{
     // Days of years outside 1970 to 2037 were stored with the zone's standard offset and read
     // back with it: the C library's offset of such a year can be local mean time (43 minutes
     // for Oslo before 1895), which would put them on the day before.
@@ -284,9 +290,7 @@ long long StoredDayCalendar::slowLocalDay(long long seconds)
             // it that the memo knows to keep the offset.
             const bool sequel = utcDay * 86400 == spanEnd_;
             const std::int64_t more = sequel ? DaysWithOffsetAfter(*memo_, utcDay + 1, offset, kSpanDays) : 0;
-            spanStart_ = std::max(utcDay * 86400, libraryStart);
-            spanEnd_ = std::min((utcDay + 1 + more) * 86400, libraryEnd);
-            spanOffset_ = offset;
+            setSpan(std::max(utcDay * 86400, libraryStart), std::min((utcDay + 1 + more) * 86400, libraryEnd), offset);
         }
         else
         {
@@ -296,9 +300,8 @@ long long StoredDayCalendar::slowLocalDay(long long seconds)
     else
     {
         // Before 1970 or after 2037: the standard offset up to the years between.
-        spanStart_ = standardDay < 0 ? std::numeric_limits<long long>::min() : libraryEnd;
-        spanEnd_ = standardDay < 0 ? libraryStart : std::numeric_limits<long long>::max();
-        spanOffset_ = offset;
+        setSpan(standardDay < 0 ? std::numeric_limits<long long>::min() : libraryEnd,
+                standardDay < 0 ? libraryStart : std::numeric_limits<long long>::max(), offset);
     }
     return DayOf(seconds + offset);
 }

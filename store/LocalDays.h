@@ -47,20 +47,39 @@ public:
     StoredDayCalendar();
     LocalDate date(double jd);
     /// The local day of `jd` as days since 1970-01-01, for what needs no calendar date.
-    long long localDay(double jd);
+    long long localDay(double jd)
+    {
+        // Whole milliseconds, the latest the stored number can stand for less the last one. In
+        // the span at hand that moment's day is a division away: whole seconds toward the past,
+        // then days, come to the same as days of the milliseconds toward the past.
+        const long long milliseconds = static_cast<long long>((jd - kUnixEpochDayNumber) * 86400000.0) + 86399;
+        if (milliseconds >= spanStartMs_ && milliseconds < spanEndMs_)
+        {
+            const long long local = milliseconds + spanOffsetMs_;
+            return local >= 0 ? local / 86400000 : (local - 86399999) / 86400000;
+        }
+        return slowLocalDay(milliseconds);
+    }
+
+    /// The day number of 1970-01-01 00:00 UTC.
+    static constexpr double kUnixEpochDayNumber = 2440587.5;
 
 private:
-    long long slowLocalDay(long long seconds);
+    long long slowLocalDay(long long milliseconds);
+    /// Sets the span from seconds since 1970 and seconds east of UTC.
+    void setSpan(long long start, long long end, long offset);
 
     ZoneMemo* memo_;
     long long day_;    ///< the UTC day whose offsets are at hand
     long startOffset_; ///< seconds east of UTC at its start
     long endOffset_;   ///< and at the start of the next
-    /// Seconds since 1970 from spanStart_ to before spanEnd_ all have the offset spanOffset_
-    /// (seconds east of UTC): a day number among them needs no more than arithmetic.
-    long long spanStart_;
-    long long spanEnd_;
-    long spanOffset_;
+    /// Milliseconds since 1970 from spanStartMs_ to before spanEndMs_ all have the offset
+    /// spanOffsetMs_ (milliseconds east of UTC): a day number among them needs no more than
+    /// arithmetic. Ends out of reach are held at the farthest.
+    long long spanStartMs_;
+    long long spanEndMs_;
+    long long spanOffsetMs_;
+    long long spanEnd_; ///< spanEndMs_ in seconds, as set
     long long localDay_; ///< the local day last asked for, days since 1970-01-01
     LocalDate localDate_;
 };
