@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 #include <wx/graphics.h>
@@ -28,21 +27,10 @@ constexpr int kHeight = 700;
 constexpr int kDailySeries = 51;
 constexpr int kDays = 11000;
 
-/// A dataset whose lines break after the points named.
-class BrokenLines : public XYSimpleDataset
-{
-public:
-    std::set<std::pair<std::size_t, std::size_t>> breaks;
-    bool IsJoinedToNext(std::size_t serie, std::size_t index) const override
-    {
-        return breaks.count({serie, index}) == 0;
-    }
-};
-
 struct Case
 {
     std::string name;
-    std::unique_ptr<BrokenLines> data = std::make_unique<BrokenLines>();
+    std::unique_ptr<XYSimpleDataset> data = std::make_unique<XYSimpleDataset>();
     int penWidth = 1;
     wxPenStyle style = wxPENSTYLE_SOLID;
 };
@@ -93,9 +81,9 @@ std::vector<Case> Cases(bool all)
     cases.push_back(Case{"gaps"});
     AddSeries(cases.back(), 3, kDays, 1);
     for (std::size_t at : {900, 901, 902, 4000, 4001, 7000, 7100, 7101})
-        cases.back().data->breaks.insert({1, at});
+        cases.back().data->BreakAfter(1, at);
     for (std::size_t at = 0; at < 200; ++at)
-        cases.back().data->breaks.insert({2, 5000 + at * 3});
+        cases.back().data->BreakAfter(2, 5000 + at * 3);
     cases.push_back(Case{"dashed"});
     AddSeries(cases.back(), 3, kDays, 1);
     cases.back().style = wxPENSTYLE_LONG_DASH;

@@ -9,9 +9,6 @@ namespace plot
 namespace
 {
 
-// A round end reaches half the pen beyond the end of a segment, tapering off; a square end
-// as wide as the pen covers as much when it reaches pi / 8 of the pen.
-constexpr double kEndReach = M_PI / 8;
 // A band leaning by more than this within its part of a row is sampled at a few heights.
 constexpr double kMostLeanPerSample = 0.25;
 constexpr int kLeaningSamples = 4;
@@ -23,6 +20,15 @@ double Overlap(double low, double high, double at)
 {
     return std::max(0.0, std::min(high, at + 1) - std::max(low, at));
 }
+
+/// A slice of a disc of radius 1 across, from `top` to `bottom` below its middle, as wide as
+/// the disc is halfway down the slice (so that the slices cover as much as the disc).
+struct Slab
+{
+    double top, bottom, half;
+};
+const Slab kDiscSlabs[] = {
+    {-1.0, -0.5, 0.6614}, {-0.5, 0.0, 0.9682}, {0.0, 0.5, 0.9682}, {0.5, 1.0, 0.6614}};
 
 } // namespace
 
@@ -57,13 +63,15 @@ void LineCoverage::Piece::Band(double y, double& left, double& right) const
 
 void LineCoverage::AddSegment(double x0, double y0, double x1, double y1, double width)
 {
+    const Disc start{x0, y0, width / 2}, finish{x1, y1, width / 2};
+    const bool goesOn = hasLastEnd_ && lastEnd_.x == x0 && lastEnd_.y == y0 && lastEnd_.radius == start.radius;
     if (y0 > y1)
     {
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
     const double dx = x1 - x0, dy = y1 - y0;
-    Piece piece{x0, y0, x1, y1, 0, width / 2, kEndReach * width, std::fabs(dx) <= 0.5 * dy && dy > 0};
+    Piece piece{x0, y0, x1, y1, 0, width / 2, std::fabs(dx) <= 0.5 * dy && dy > 0};
     if (piece.steep)
     {
         piece.lean = dx / dy;
@@ -84,51 +92,66 @@ void LineCoverage::AddSegment(double x0, double y0, double x1, double y1, double
     groupLeft_ = std::min(groupLeft_, left);
     groupRight_ = std::max(groupRight_, right);
     group_.push_back(piece);
+    // The round join where the line goes on was laid with the segment before.
+    if (!goesOn)
+        discs_.push_back(start);
+    discs_.push_back(finish);
+    lastEnd_ = finish;
+    hasLastEnd_ = true;
 }
 
 void LineCoverage::CoverGroup()
 {
     if (group_.empty())
         return;
-    double top = group_[0].y0 - group_[0].reach, bottom = group_[0].y1 + group_[0].reach;
-    double from = groupLeft_, to = groupRight_;
+    double top = group_[0].y0, bottom = group_[0].y1, from = groupLeft_, to = groupRight_;
     for (const Piece& piece : group_)
     {
-        top = std::min(top, piece.y0 - piece.reach);
-        bottom = std::max(bottom, piece.y1 + piece.reach);
+        top = std::min(top, piece.y0);
+        bottom = std::max(bottom, piece.y1);
         from = std::min(from, std::min(piece.x0, piece.x1) - piece.half);
         to = std::max(to, std::max(piece.x0, piece.x1) + piece.half);
+    }
+    for (const Disc& disc : discs_)
+    {
+        top = std::min(top, disc.y - disc.radius);
+        bottom = std::max(bottom, disc.y + disc.radius);
+        from = std::min(from, disc.x - disc.radius);
+        to = std::max(to, disc.x + disc.radius);
     }
     const int first = std::max(top_, static_cast<int>(std::floor(top)));
     const int end = std::min(top_ + height_, static_cast<int>(std::ceil(bottom)));
     const int firstColumn = std::max(left_, static_cast<int>(std::floor(from)));
     const int endColumn = std::min(left_ + width_, static_cast<int>(std::floor(to)) + 1);
-    if (end > first && endColumn > firstColumn)
+    if (end <= first || endColumn <= firstColumn)
     {
-        for (int x = firstColumn - left_; x < endColumn - left_; ++x)
-        {
-            firstRow_[x] = std::min(firstRow_[x], first - top_);
-            endRow_[x] = std::max(endRow_[x], end - top_);
-        }
-        touched_.left = std::min(touched_.left, firstColumn - left_);
-        touched_.right = std::max(touched_.right, endColumn - left_);
-        touched_.top = std::min(touched_.top, first - top_);
-        touched_.bottom = std::max(touched_.bottom, end - top_);
+        group_.clear();
+        discs_.clear();
+        return;
     }
+    for (int x = firstColumn - left_; x < endColumn - left_; ++x)
+    {
+        firstRow_[x] = std::min(firstRow_[x], first - top_);
+        endRow_[x] = std::max(endRow_[x], end - top_);
+    }
+    touched_.left = std::min(touched_.left, firstColumn - left_);
+    touched_.right = std::max(touched_.right, endColumn - left_);
+    touched_.top = std::min(touched_.top, first - top_);
+    touched_.bottom = std::max(touched_.bottom, end - top_);
+
+    // The segments' bodies, row by row.
     for (int row = first; row < end; ++row)
     {
-        // The part of the row the pieces cover, and their union across it.
         double low = row + 1, high = row, left = 0, right = 0;
         bool any = false;
         for (const Piece& piece : group_)
         {
-            const double pieceLow = std::max<double>(row, piece.y0 - piece.reach);
-            const double pieceHigh = std::min<double>(row + 1, piece.y1 + piece.reach);
+            const double pieceLow = std::max<double>(row, piece.y0), pieceHigh = std::min<double>(row + 1, piece.y1);
             if (pieceHigh <= pieceLow)
                 continue;
             if (std::fabs(piece.lean) * (pieceHigh - pieceLow) > kMostLeanPerSample)
             {
-                CoverRow(piece, row);
+                CoverRow(piece, row, pieceLow, pieceHigh);
                 continue;
             }
             double bandLeft = 0, bandRight = 0;
@@ -142,13 +165,41 @@ void LineCoverage::CoverGroup()
         if (any)
             Lay(row, high - low, left, right);
     }
+
+    // The round ends and joins: discs, each as slabs above and below its middle, where the
+    // bodies around it leave the row uncovered.
+    for (const Disc& disc : discs_)
+        for (const Slab& slab : kDiscSlabs)
+        {
+            const double slabTop = disc.y + slab.top * disc.radius, slabBottom = disc.y + slab.bottom * disc.radius;
+            const double half = slab.half * disc.radius;
+            const int slabFirst = std::max(first, static_cast<int>(std::floor(slabTop)));
+            const int slabEnd = std::min(end, static_cast<int>(std::ceil(slabBottom)));
+            for (int row = slabFirst; row < slabEnd; ++row)
+            {
+                const double low = std::max<double>(row, slabTop), high = std::min<double>(row + 1, slabBottom);
+                double bodyLow = high, bodyHigh = low;
+                for (const Piece& piece : group_)
+                {
+                    const double pieceLow = std::max(low, piece.y0), pieceHigh = std::min(high, piece.y1);
+                    double bandLeft = 0, bandRight = 0;
+                    piece.Band((pieceLow + pieceHigh) / 2, bandLeft, bandRight);
+                    if (pieceHigh <= pieceLow || bandLeft > disc.x - half || bandRight < disc.x + half)
+                        continue;
+                    bodyLow = std::min(bodyLow, pieceLow);
+                    bodyHigh = std::max(bodyHigh, pieceHigh);
+                }
+                const double open = high - low - std::max(0.0, bodyHigh - bodyLow);
+                if (open > 0)
+                    Lay(row, open, disc.x - half, disc.x + half);
+            }
+        }
     group_.clear();
+    discs_.clear();
 }
 
-void LineCoverage::CoverRow(const Piece& piece, int row)
+void LineCoverage::CoverRow(const Piece& piece, int row, double low, double high)
 {
-    const double low = std::max<double>(row, piece.y0 - piece.reach);
-    const double high = std::min<double>(row + 1, piece.y1 + piece.reach);
     const double from = std::min(piece.x0, piece.x1) - piece.half, to = std::max(piece.x0, piece.x1) + piece.half;
     const int first = std::max(left_, static_cast<int>(std::floor(from)));
     const int end = std::min(left_ + width_, static_cast<int>(std::floor(to)) + 1);
@@ -188,6 +239,7 @@ void LineCoverage::Lay(int row, double fraction, double bandLeft, double bandRig
 LineCoverage::Box LineCoverage::Blend(unsigned char* pixels, int stride, std::uint32_t premultiplied)
 {
     CoverGroup();
+    hasLastEnd_ = false;
     float source[4], sourceAlpha = (premultiplied >> 24) / 255.0f;
     for (int channel = 0; channel < 4; ++channel)
         source[channel] = static_cast<float>((premultiplied >> (8 * channel)) & 0xff);

@@ -48,16 +48,22 @@ private:
     {
         double x0, y0, x1, y1;
         double lean;  // pixels across per row down; 0 for a segment within a pixel
-        double half;  // half the band's width across a row
-        double reach; // how far the round end is taken to reach beyond either end
+        double half; // half the band's width across a row
         bool steep;
         /// The band across the row at height `y`.
         void Band(double y, double& left, double& right) const;
     };
 
+    /// A round end or join: a disc as wide as the pen.
+    struct Disc
+    {
+        double x, y, radius;
+    };
+
     void CoverGroup();
-    /// Lays the rows of `piece` on their own, sampled at a few heights where it leans across.
-    void CoverRow(const Piece& piece, int row);
+    /// Lays the part of `row` from `low` to `high` of `piece` on its own, sampled at a few
+    /// heights where it leans across.
+    void CoverRow(const Piece& piece, int row, double low, double high);
     /// Lays `fraction` of a row of the band from `bandLeft` to `bandRight` over the coverage.
     void Lay(int row, double fraction, double bandLeft, double bandRight);
 
@@ -67,6 +73,9 @@ private:
     std::vector<int> firstRow_, endRow_; // per column: the rows covered since the last Blend
     std::vector<double> row_;         // a row of one segment, before it is laid over the rest
     std::vector<Piece> group_;        // segments waiting to be covered as one shape
+    std::vector<Disc> discs_;         // their ends
+    Disc lastEnd_{};
+    bool hasLastEnd_ = false;
     double groupLeft_ = 0, groupRight_ = 0, groupWidth_ = 0;
     Box touched_;
 };
