@@ -40,6 +40,18 @@ void AddWeather(XYSimpleDataset& data, unsigned seed, int count, int step)
     data.AddSerie(std::make_unique<XYSerie>(points.data(), points.size() / 2));
 }
 
+/// Two dense series, one with a few breaks and points alone between them, one broken into
+/// pieces of three days for a while.
+void BrokenWeather(XYSimpleDataset& data)
+{
+    AddWeather(data, 10, 11000, 1);
+    AddWeather(data, 11, 11000, 1);
+    for (std::size_t at : {900, 901, 902, 4000, 4001, 7000, 7100, 7101})
+        data.BreakAfter(0, at);
+    for (std::size_t at = 0; at < 300; ++at)
+        data.BreakAfter(1, 5000 + at * 3);
+}
+
 struct Scene
 {
     const char* what;
@@ -151,16 +163,8 @@ TEST(LineDrawingTest, LinesOnPixelsCoverWhatTheirStrokesCover)
              AddWeather(data, 8, 360, 30);
          }},
         {"a year of daily values", [](XYSimpleDataset& data) { AddWeather(data, 9, 365, 1); }},
-        {"dense series broken into pieces, with points alone between breaks",
-         [](XYSimpleDataset& data)
-         {
-             AddWeather(data, 10, 11000, 1);
-             AddWeather(data, 11, 11000, 1);
-             for (std::size_t at : {900, 901, 902, 4000, 4001, 7000, 7100, 7101})
-                 data.BreakAfter(0, at);
-             for (std::size_t at = 0; at < 300; ++at)
-                 data.BreakAfter(1, 5000 + at * 3);
-         }},
+        {"dense series broken into pieces, with points alone between breaks", BrokenWeather},
+        {"dense series broken into pieces, with a thick pen", BrokenWeather, 4},
         {"a single point",
          [](XYSimpleDataset& data)
          {
