@@ -14,6 +14,10 @@ constexpr double kMostLeanPerSample = 0.25;
 constexpr int kLeaningSamples = 4;
 // Rows are gone through once per group, each time over all of its pieces.
 constexpr std::size_t kMostInGroup = 16;
+// What is covered is kept track of in blocks of this many pixels of a row, a cache line of
+// coverage.
+constexpr int kBlock = 16;
+constexpr double kFar = 1e300;
 
 /// How much of the interval from `low` to `high` lies in the pixel from `at` to `at` + 1.
 double Overlap(double low, double high, double at)
@@ -37,7 +41,8 @@ LineCoverage::LineCoverage(double left, double top, double right, double bottom)
       left_(static_cast<int>(std::floor(left))), top_(static_cast<int>(std::floor(top))),
       width_(std::max(0, static_cast<int>(std::ceil(clipRight_)) - left_)),
       height_(std::max(0, static_cast<int>(std::ceil(clipBottom_)) - top_)),
-      coverage_(static_cast<std::size_t>(width_) * height_), firstRow_(width_, height_), endRow_(width_, 0)
+      rowLength_((width_ + kBlock - 1) / kBlock * kBlock + kBlock), blockWords_((width_ + 64 * kBlock - 1) / (64 * kBlock)),
+      coverage_(static_cast<std::size_t>(rowLength_) * height_), blocks_(static_cast<std::size_t>(blockWords_) * height_)
 {
     touched_ = Box{width_, height_, 0, 0};
 }
@@ -100,6 +105,20 @@ void LineCoverage::AddSegment(double x0, double y0, double x1, double y1, double
     hasLastEnd_ = true;
 }
 
+void LineCoverage::Lay(int row, double fraction, double bandLeft, double bandRight)
+{
+    const int first = std::max(left_, static_cast<int>(std::floor(bandLeft)));
+    const int end = std::min(left_ + width_, static_cast<int>(std::floor(bandRight)) + 1);
+    const float part = static_cast<float>(fraction), from = static_cast<float>(bandLeft),
+                to = static_cast<float>(bandRight);
+    float* cover = &coverage_[static_cast<std::size_t>(row - top_) * rowLength_ + (first - left_)];
+    for (int column = first; column < end; ++column, ++cover)
+    {
+        const float add = part * (std::min(to, static_cast<float>(column + 1)) - std::max(from, static_cast<float>(column)));
+        *cover += add - *cover * add;
+    }
+}
+
 void LineCoverage::CoverGroup()
 {
     if (group_.empty())
@@ -129,42 +148,62 @@ void LineCoverage::CoverGroup()
         discs_.clear();
         return;
     }
-    for (int x = firstColumn - left_; x < endColumn - left_; ++x)
-    {
-        firstRow_[x] = std::min(firstRow_[x], first - top_);
-        endRow_[x] = std::max(endRow_[x], end - top_);
-    }
+    for (int block = (firstColumn - left_) / kBlock; block <= (endColumn - 1 - left_) / kBlock; ++block)
+        for (int y = first - top_; y < end - top_; ++y)
+            blocks_[static_cast<std::size_t>(y) * blockWords_ + block / 64] |= std::uint64_t{1} << (block % 64);
     touched_.left = std::min(touched_.left, firstColumn - left_);
     touched_.right = std::max(touched_.right, endColumn - left_);
     touched_.top = std::min(touched_.top, first - top_);
     touched_.bottom = std::max(touched_.bottom, end - top_);
 
-    // The segments' bodies, row by row.
-    for (int row = first; row < end; ++row)
+    // The segments' bodies: each piece's rows gathered into the group's, then laid a row at a time.
+    const std::size_t rows = static_cast<std::size_t>(end - first);
+    rowLow_.assign(rows, kFar);
+    rowHigh_.assign(rows, -kFar);
+    rowLeft_.assign(rows, kFar);
+    rowRight_.assign(rows, -kFar);
+    auto gather = [this, first](int row, double low, double high, double left, double right)
     {
-        double low = row + 1, high = row, left = 0, right = 0;
-        bool any = false;
-        for (const Piece& piece : group_)
+        const std::size_t at = static_cast<std::size_t>(row - first);
+        rowLow_[at] = std::min(rowLow_[at], low);
+        rowHigh_[at] = std::max(rowHigh_[at], high);
+        rowLeft_[at] = std::min(rowLeft_[at], left);
+        rowRight_[at] = std::max(rowRight_[at], right);
+    };
+    for (const Piece& piece : group_)
+    {
+        const int pieceFirst = std::max(first, static_cast<int>(std::floor(piece.y0)));
+        const int pieceEnd = std::min(end, static_cast<int>(std::ceil(piece.y1)));
+        // Rows the piece crosses from top to bottom, where it leans little: a band a row.
+        int wholeFirst = std::max(pieceFirst, static_cast<int>(std::ceil(piece.y0)));
+        int wholeEnd = std::max(wholeFirst, std::min(pieceEnd, static_cast<int>(std::floor(piece.y1))));
+        if (!piece.steep || std::fabs(piece.lean) > kMostLeanPerSample)
+            wholeFirst = wholeEnd = pieceEnd;
+        double x = piece.x0 + piece.lean * (wholeFirst + 0.5 - piece.y0);
+        for (int row = wholeFirst; row < wholeEnd; ++row, x += piece.lean)
+            gather(row, row, row + 1, x - piece.half, x + piece.half);
+        for (int row = pieceFirst; row < pieceEnd; ++row)
         {
-            const double pieceLow = std::max<double>(row, piece.y0), pieceHigh = std::min<double>(row + 1, piece.y1);
-            if (pieceHigh <= pieceLow)
+            if (row == wholeFirst)
+                row = wholeEnd;
+            if (row >= pieceEnd)
+                break;
+            const double low = std::max<double>(row, piece.y0), high = std::min<double>(row + 1, piece.y1);
+            if (high <= low)
                 continue;
-            if (std::fabs(piece.lean) * (pieceHigh - pieceLow) > kMostLeanPerSample)
+            if (std::fabs(piece.lean) * (high - low) > kMostLeanPerSample)
             {
-                CoverRow(piece, row, pieceLow, pieceHigh);
+                CoverRow(piece, row, low, high);
                 continue;
             }
             double bandLeft = 0, bandRight = 0;
-            piece.Band((pieceLow + pieceHigh) / 2, bandLeft, bandRight);
-            left = any ? std::min(left, bandLeft) : bandLeft;
-            right = any ? std::max(right, bandRight) : bandRight;
-            low = std::min(low, pieceLow);
-            high = std::max(high, pieceHigh);
-            any = true;
+            piece.Band((low + high) / 2, bandLeft, bandRight);
+            gather(row, low, high, bandLeft, bandRight);
         }
-        if (any)
-            Lay(row, high - low, left, right);
     }
+    for (std::size_t at = 0; at < rows; ++at)
+        if (rowHigh_[at] > rowLow_[at])
+            Lay(first + static_cast<int>(at), rowHigh_[at] - rowLow_[at], rowLeft_[at], rowRight_[at]);
 
     // The round ends and joins: discs, each as slabs above and below its middle, where the
     // bodies around it leave the row uncovered.
@@ -216,22 +255,10 @@ void LineCoverage::CoverRow(const Piece& piece, int row, double low, double high
         for (int column = bandFirst; column < bandEnd; ++column)
             row_[column - first] += step * Overlap(bandLeft, bandRight, column);
     }
-    float* cover = &coverage_[static_cast<std::size_t>(first - left_) * height_ + (row - top_)];
-    for (int column = first; column < end; ++column, cover += height_)
+    float* cover = &coverage_[static_cast<std::size_t>(row - top_) * rowLength_ + (first - left_)];
+    for (int column = first; column < end; ++column, ++cover)
     {
         const double add = std::min(1.0, row_[column - first]);
-        *cover = static_cast<float>(*cover + add - *cover * add);
-    }
-}
-
-void LineCoverage::Lay(int row, double fraction, double bandLeft, double bandRight)
-{
-    const int first = std::max(left_, static_cast<int>(std::floor(bandLeft)));
-    const int end = std::min(left_ + width_, static_cast<int>(std::floor(bandRight)) + 1);
-    float* cover = &coverage_[static_cast<std::size_t>(first - left_) * height_ + (row - top_)];
-    for (int column = first; column < end; ++column, cover += height_)
-    {
-        const double add = fraction * Overlap(bandLeft, bandRight, column);
         *cover = static_cast<float>(*cover + add - *cover * add);
     }
 }
@@ -240,36 +267,37 @@ LineCoverage::Box LineCoverage::Blend(unsigned char* pixels, int stride, std::ui
 {
     CoverGroup();
     hasLastEnd_ = false;
-    float source[4], sourceAlpha = (premultiplied >> 24) / 255.0f;
-    for (int channel = 0; channel < 4; ++channel)
-        source[channel] = static_cast<float>((premultiplied >> (8 * channel)) & 0xff);
-    for (int x = touched_.left; x < touched_.right; ++x)
+    // Two channels at a time, in 8.8 fixed point: red and blue, then alpha and green.
+    const std::uint32_t alpha = premultiplied >> 24;
+    const std::uint32_t sourceRedBlue = premultiplied & 0xff00ff, sourceAlphaGreen = premultiplied >> 8 & 0xff00ff;
+    for (int y = touched_.top; y < touched_.bottom; ++y)
     {
-        const float across = static_cast<float>(Overlap(clipLeft_, clipRight_, left_ + x));
-        float* cover = &coverage_[static_cast<std::size_t>(x) * height_];
-        for (int y = firstRow_[x]; y < endRow_[x]; ++y)
+        // Only the clip box's first and last rows and columns are cut.
+        const float down = (y == 0 || y + 1 == height_ ? static_cast<float>(Overlap(clipTop_, clipBottom_, top_ + y)) : 1.0f) * 256;
+        auto* pixel = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top_ + y) * stride) + left_;
+        float* cover = &coverage_[static_cast<std::size_t>(y) * rowLength_];
+        for (int word = 0; word < blockWords_; ++word)
         {
-            const float amount = cover[y] * across;
-            cover[y] = 0;
-            if (amount <= 0)
-                continue;
-            // Only the clip box's first and last rows are cut.
-            const float share = y == 0 || y + 1 == height_
-                                    ? amount * static_cast<float>(Overlap(clipTop_, clipBottom_, top_ + y))
-                                    : amount;
-            auto* pixel = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top_ + y) * stride) +
-                          left_ + x;
-            const float keep = 1 - sourceAlpha * share;
-            std::uint32_t blended = 0;
-            for (int channel = 0; channel < 4; ++channel)
+            std::uint64_t& bits = blocks_[static_cast<std::size_t>(y) * blockWords_ + word];
+            for (; bits != 0; bits &= bits - 1)
             {
-                const float old = static_cast<float>((*pixel >> (8 * channel)) & 0xff);
-                blended |= static_cast<std::uint32_t>(source[channel] * share + old * keep + 0.5f) << (8 * channel);
+                const int from = (word * 64 + __builtin_ctzll(bits)) * kBlock, to = std::min(width_, from + kBlock);
+                for (int x = from; x < to; ++x)
+                {
+                    float share = cover[x] * down;
+                    cover[x] = 0;
+                    if (x == 0 || x + 1 == width_)
+                        share *= static_cast<float>(Overlap(clipLeft_, clipRight_, left_ + x));
+                    const std::uint32_t amount = static_cast<std::uint32_t>(share + 0.5f);
+                    if (amount == 0)
+                        continue;
+                    const std::uint32_t keep = 256 - (alpha == 255 ? amount : (alpha * amount + 127) / 255);
+                    const std::uint32_t old = pixel[x];
+                    pixel[x] = ((sourceRedBlue * amount + (old & 0xff00ff) * keep + 0x800080) >> 8 & 0xff00ff) |
+                               ((sourceAlphaGreen * amount + (old >> 8 & 0xff00ff) * keep + 0x800080) & 0xff00ff00);
+                }
             }
-            *pixel = blended;
         }
-        firstRow_[x] = height_;
-        endRow_[x] = 0;
     }
     Box changed;
     if (!touched_.Empty())

@@ -69,11 +69,15 @@ private:
 
     double clipLeft_, clipTop_, clipRight_, clipBottom_;
     int left_, top_, width_, height_; // the pixels the clip box touches
-    std::vector<float> coverage_;     // column after column
-    std::vector<int> firstRow_, endRow_; // per column: the rows covered since the last Blend
+    int rowLength_;                   // of a row of the coverage: a little longer than the image's, so
+                                      // that going down a column does not meet the same cache sets
+    int blockWords_;                  // per row, of blocks_
+    std::vector<float> coverage_;     // row after row
+    std::vector<std::uint64_t> blocks_; // per row: which blocks of it are covered since the last Blend
     std::vector<double> row_;         // a row of one segment, before it is laid over the rest
     std::vector<Piece> group_;        // segments waiting to be covered as one shape
     std::vector<Disc> discs_;         // their ends
+    std::vector<double> rowLow_, rowHigh_, rowLeft_, rowRight_; // per row of a group: what its bodies cover
     Disc lastEnd_{};
     bool hasLastEnd_ = false;
     double groupLeft_ = 0, groupRight_ = 0, groupWidth_ = 0;
