@@ -90,13 +90,14 @@ std::vector<Case> Cases(bool all)
     return cases;
 }
 
-const wxColour kColours[] = {wxColour(0, 0, 255), wxColour(255, 0, 0), wxColour(0, 0, 0), wxColour(0, 160, 0),
-                             wxColour(0, 180, 180), wxColour(200, 120, 0)};
+const wxColour kColours[] = {wxColour(0, 0, 255), wxColour(255, 0, 0),   wxColour(0, 0, 0),
+                             wxColour(0, 160, 0), wxColour(0, 180, 180), wxColour(200, 120, 0)};
 
 /// Draws `c` onto `cr` as the plot does: white data area, lines clipped to it.
 void Draw(cairo_t* cr, const Case& c, int width)
 {
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+    std::unique_ptr<wxGraphicsContext> gc(
+        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
     gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
     ChartDC dc{*gc};
     const wxRect2DDouble area(40, 10, width - 60, kHeight - 40);

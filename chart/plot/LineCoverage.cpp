@@ -18,6 +18,7 @@ constexpr std::size_t kMostInGroup = 16;
 // coverage.
 constexpr int kBlock = 16;
 constexpr double kFar = 1e300;
+constexpr double kFarthest = 1e7;
 
 /// How much of the interval from `low` to `high` lies in the pixel from `at` to `at` + 1.
 double Overlap(double low, double high, double at)
@@ -31,8 +32,7 @@ struct Slab
 {
     double top, bottom, half;
 };
-const Slab kDiscSlabs[] = {
-    {-1.0, -0.5, 0.6614}, {-0.5, 0.0, 0.9682}, {0.0, 0.5, 0.9682}, {0.5, 1.0, 0.6614}};
+const Slab kDiscSlabs[] = {{-1.0, -0.5, 0.6614}, {-0.5, 0.0, 0.9682}, {0.0, 0.5, 0.9682}, {0.5, 1.0, 0.6614}};
 
 } // namespace
 
@@ -41,14 +41,19 @@ LineCoverage::LineCoverage(double left, double top, double right, double bottom)
       left_(static_cast<int>(std::floor(left))), top_(static_cast<int>(std::floor(top))),
       width_(std::max(0, static_cast<int>(std::ceil(clipRight_)) - left_)),
       height_(std::max(0, static_cast<int>(std::ceil(clipBottom_)) - top_)),
-      rowLength_((width_ + kBlock - 1) / kBlock * kBlock + kBlock), blockWords_((width_ + 64 * kBlock - 1) / (64 * kBlock)),
-      coverage_(static_cast<std::size_t>(rowLength_) * height_), blocks_(static_cast<std::size_t>(blockWords_) * height_)
+      rowLength_((width_ + kBlock - 1) / kBlock * kBlock + kBlock),
+      blockWords_((width_ + 64 * kBlock - 1) / (64 * kBlock)),
+      coverage_(static_cast<std::size_t>(rowLength_) * height_),
+      blocks_(static_cast<std::size_t>(blockWords_) * height_)
 {
     touched_ = Box{width_, height_, 0, 0};
 }
 
 bool LineCoverage::Takes(double x0, double y0, double x1, double y1)
 {
+    // Rows and columns are counted in ints; a stroke is clipped however far out it reaches.
+    if (!(std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}) < kFarthest))
+        return false;
     const double dx = std::fabs(x1 - x0), dy = std::fabs(y1 - y0);
     return dx <= 0.5 * dy || (dx <= 0.5 && dy <= 0.5);
 }
@@ -69,7 +74,8 @@ void LineCoverage::Piece::Band(double y, double& left, double& right) const
 void LineCoverage::AddSegment(double x0, double y0, double x1, double y1, double width)
 {
     const Disc start{x0, y0, width / 2}, finish{x1, y1, width / 2};
-    const bool goesOn = hasLastEnd_ && lastEnd_.x == x0 && lastEnd_.y == y0 && lastEnd_.radius == start.radius;
+    const bool goesOn =
+        hasLastEnd_ && lastEnd_.x == x0 && lastEnd_.y == y0 && lastEnd_.radius == start.radius;
     if (y0 > y1)
     {
         std::swap(x0, x1);
@@ -85,8 +91,9 @@ void LineCoverage::AddSegment(double x0, double y0, double x1, double y1, double
     // Bands whose middles lie within a pen's width of each other overlap: their union across
     // a row is one band.
     const double left = std::min(x0, x1), right = std::max(x0, x1);
-    if (!group_.empty() && (width != groupWidth_ || std::max(right, groupRight_) - std::min(left, groupLeft_) > width ||
-                            group_.size() == kMostInGroup))
+    if (!group_.empty() &&
+        (width != groupWidth_ || std::max(right, groupRight_) - std::min(left, groupLeft_) > width ||
+         group_.size() == kMostInGroup))
         CoverGroup();
     if (group_.empty())
     {
@@ -114,7 +121,8 @@ void LineCoverage::Lay(int row, double fraction, double bandLeft, double bandRig
     float* cover = &coverage_[static_cast<std::size_t>(row - top_) * rowLength_ + (first - left_)];
     for (int column = first; column < end; ++column, ++cover)
     {
-        const float add = part * (std::min(to, static_cast<float>(column + 1)) - std::max(from, static_cast<float>(column)));
+        const float add = part * (std::min(to, static_cast<float>(column + 1)) -
+                                  std::max(from, static_cast<float>(column)));
         *cover += add - *cover * add;
     }
 }
@@ -150,7 +158,8 @@ void LineCoverage::CoverGroup()
     }
     for (int block = (firstColumn - left_) / kBlock; block <= (endColumn - 1 - left_) / kBlock; ++block)
         for (int y = first - top_; y < end - top_; ++y)
-            blocks_[static_cast<std::size_t>(y) * blockWords_ + block / 64] |= std::uint64_t{1} << (block % 64);
+            blocks_[static_cast<std::size_t>(y) * blockWords_ + block / 64] |= std::uint64_t{1}
+                                                                               << (block % 64);
     touched_.left = std::min(touched_.left, firstColumn - left_);
     touched_.right = std::max(touched_.right, endColumn - left_);
     touched_.top = std::min(touched_.top, first - top_);
@@ -210,13 +219,15 @@ void LineCoverage::CoverGroup()
     for (const Disc& disc : discs_)
         for (const Slab& slab : kDiscSlabs)
         {
-            const double slabTop = disc.y + slab.top * disc.radius, slabBottom = disc.y + slab.bottom * disc.radius;
+            const double slabTop = disc.y + slab.top * disc.radius,
+                         slabBottom = disc.y + slab.bottom * disc.radius;
             const double half = slab.half * disc.radius;
             const int slabFirst = std::max(first, static_cast<int>(std::floor(slabTop)));
             const int slabEnd = std::min(end, static_cast<int>(std::ceil(slabBottom)));
             for (int row = slabFirst; row < slabEnd; ++row)
             {
-                const double low = std::max<double>(row, slabTop), high = std::min<double>(row + 1, slabBottom);
+                const double low = std::max<double>(row, slabTop),
+                             high = std::min<double>(row + 1, slabBottom);
                 double bodyLow = high, bodyHigh = low;
                 for (const Piece& piece : group_)
                 {
@@ -239,7 +250,8 @@ void LineCoverage::CoverGroup()
 
 void LineCoverage::CoverRow(const Piece& piece, int row, double low, double high)
 {
-    const double from = std::min(piece.x0, piece.x1) - piece.half, to = std::max(piece.x0, piece.x1) + piece.half;
+    const double from = std::min(piece.x0, piece.x1) - piece.half,
+                 to = std::max(piece.x0, piece.x1) + piece.half;
     const int first = std::max(left_, static_cast<int>(std::floor(from)));
     const int end = std::min(left_ + width_, static_cast<int>(std::floor(to)) + 1);
     if (end <= first)
@@ -263,25 +275,31 @@ void LineCoverage::CoverRow(const Piece& piece, int row, double low, double high
     }
 }
 
-LineCoverage::Box LineCoverage::Blend(unsigned char* pixels, int stride, std::uint32_t premultiplied)
+bool LineCoverage::Blend(unsigned char* pixels, int stride, std::uint32_t premultiplied)
 {
     CoverGroup();
     hasLastEnd_ = false;
     // Two channels at a time, in 8.8 fixed point: red and blue, then alpha and green.
     const std::uint32_t alpha = premultiplied >> 24;
-    const std::uint32_t sourceRedBlue = premultiplied & 0xff00ff, sourceAlphaGreen = premultiplied >> 8 & 0xff00ff;
+    const std::uint32_t sourceRedBlue = premultiplied & 0xff00ff,
+                        sourceAlphaGreen = premultiplied >> 8 & 0xff00ff;
     for (int y = touched_.top; y < touched_.bottom; ++y)
     {
         // Only the clip box's first and last rows and columns are cut.
-        const float down = (y == 0 || y + 1 == height_ ? static_cast<float>(Overlap(clipTop_, clipBottom_, top_ + y)) : 1.0f) * 256;
-        auto* pixel = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top_ + y) * stride) + left_;
+        const float down =
+            (y == 0 || y + 1 == height_ ? static_cast<float>(Overlap(clipTop_, clipBottom_, top_ + y))
+                                        : 1.0f) *
+            256;
+        auto* pixel =
+            reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top_ + y) * stride) + left_;
         float* cover = &coverage_[static_cast<std::size_t>(y) * rowLength_];
         for (int word = 0; word < blockWords_; ++word)
         {
             std::uint64_t& bits = blocks_[static_cast<std::size_t>(y) * blockWords_ + word];
             for (; bits != 0; bits &= bits - 1)
             {
-                const int from = (word * 64 + __builtin_ctzll(bits)) * kBlock, to = std::min(width_, from + kBlock);
+                const int from = (word * 64 + __builtin_ctzll(bits)) * kBlock,
+                          to = std::min(width_, from + kBlock);
                 for (int x = from; x < to; ++x)
                 {
                     float share = cover[x] * down;
@@ -293,15 +311,14 @@ LineCoverage::Box LineCoverage::Blend(unsigned char* pixels, int stride, std::ui
                         continue;
                     const std::uint32_t keep = 256 - (alpha == 255 ? amount : (alpha * amount + 127) / 255);
                     const std::uint32_t old = pixel[x];
-                    pixel[x] = ((sourceRedBlue * amount + (old & 0xff00ff) * keep + 0x800080) >> 8 & 0xff00ff) |
-                               ((sourceAlphaGreen * amount + (old >> 8 & 0xff00ff) * keep + 0x800080) & 0xff00ff00);
+                    pixel[x] =
+                        ((sourceRedBlue * amount + (old & 0xff00ff) * keep + 0x800080) >> 8 & 0xff00ff) |
+                        ((sourceAlphaGreen * amount + (old >> 8 & 0xff00ff) * keep + 0x800080) & 0xff00ff00);
                 }
             }
         }
     }
-    Box changed;
-    if (!touched_.Empty())
-        changed = Box{left_ + touched_.left, top_ + touched_.top, left_ + touched_.right, top_ + touched_.bottom};
+    const bool changed = !touched_.Empty();
     touched_ = Box{width_, height_, 0, 0};
     return changed;
 }

@@ -22,32 +22,33 @@ public:
     LineCoverage(double left, double top, double right, double bottom);
 
     /// Whether the segment from (x0, y0) to (x1, y1) is drawn well enough here: one leaning at
-    /// most half a pixel per row, or one within half a pixel each way.
+    /// most half a pixel per row, or one within half a pixel each way (and not far outside
+    /// any image).
     static bool Takes(double x0, double y0, double x1, double y1);
 
     /// Covers what a pen `width` pixels wide with round ends covers along the segment; only
     /// for segments that Takes. Covered once Blend is called.
     void AddSegment(double x0, double y0, double x1, double y1, double width);
 
-    /// Pixels from `left`, `top` up to (not including) `right`, `bottom`.
+    /// Lays a colour over the covered pixels in proportion to their coverage and clears it;
+    /// whether any pixel was covered. `pixels` is the image's pixel (0, 0), rows `stride`
+    /// bytes apart, each pixel 32 bits of alpha, red, green and blue premultiplied by alpha,
+    /// as `premultiplied` is.
+    bool Blend(unsigned char* pixels, int stride, std::uint32_t premultiplied);
+
+private:
+    /// Rows from `top` up to (not including) `bottom`, columns likewise.
     struct Box
     {
         int left = 0, top = 0, right = 0, bottom = 0;
         bool Empty() const { return right <= left || bottom <= top; }
     };
 
-    /// Lays a colour over the covered pixels in proportion to their coverage and clears it;
-    /// gives the pixels changed. `pixels` is the image's pixel (0, 0), rows `stride` bytes
-    /// apart, each pixel 32 bits of alpha, red, green and blue premultiplied by alpha, as
-    /// `premultiplied` is.
-    Box Blend(unsigned char* pixels, int stride, std::uint32_t premultiplied);
-
-private:
     /// A segment as covered: from its top to its bottom end.
     struct Piece
     {
         double x0, y0, x1, y1;
-        double lean;  // pixels across per row down; 0 for a segment within a pixel
+        double lean; // pixels across per row down; 0 for a segment within a pixel
         double half; // half the band's width across a row
         bool steep;
         /// The band across the row at height `y`.
@@ -68,15 +69,15 @@ private:
     void Lay(int row, double fraction, double bandLeft, double bandRight);
 
     double clipLeft_, clipTop_, clipRight_, clipBottom_;
-    int left_, top_, width_, height_; // the pixels the clip box touches
-    int rowLength_;                   // of a row of the coverage: a little longer than the image's, so
-                                      // that going down a column does not meet the same cache sets
-    int blockWords_;                  // per row, of blocks_
-    std::vector<float> coverage_;     // row after row
+    int left_, top_, width_, height_;   // the pixels the clip box touches
+    int rowLength_;                     // of a row of the coverage: a little longer than the image's, so
+                                        // that going down a column does not meet the same cache sets
+    int blockWords_;                    // per row, of blocks_
+    std::vector<float> coverage_;       // row after row
     std::vector<std::uint64_t> blocks_; // per row: which blocks of it are covered since the last Blend
-    std::vector<double> row_;         // a row of one segment, before it is laid over the rest
-    std::vector<Piece> group_;        // segments waiting to be covered as one shape
-    std::vector<Disc> discs_;         // their ends
+    std::vector<double> row_;           // a row of one segment, before it is laid over the rest
+    std::vector<Piece> group_;          // segments waiting to be covered as one shape
+    std::vector<Disc> discs_;           // their ends
     std::vector<double> rowLow_, rowHigh_, rowLeft_, rowRight_; // per row of a group: what its bodies cover
     Disc lastEnd_{};
     bool hasLastEnd_ = false;

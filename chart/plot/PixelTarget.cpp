@@ -24,7 +24,8 @@ std::unique_ptr<PixelTarget> PixelTarget::Of(wxGraphicsContext& gc)
     if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     cairo_surface_t* surface = cairo_get_target(cr);
-    if (cairo_get_group_target(cr) != surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+    if (cairo_get_group_target(cr) != surface ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     const cairo_format_t format = cairo_image_surface_get_format(surface);
@@ -62,8 +63,8 @@ std::unique_ptr<PixelTarget> PixelTarget::Of(wxGraphicsContext& gc)
 LineCoverage PixelTarget::NewCoverage(const wxRect2DDouble& area) const
 {
     const wxPoint2DDouble from = ToPixels(area.GetLeftTop()), to = ToPixels(area.GetRightBottom());
-    return LineCoverage(std::max(clipLeft_, from.m_x), std::max(clipTop_, from.m_y), std::min(clipRight_, to.m_x),
-                        std::min(clipBottom_, to.m_y));
+    return LineCoverage(std::max(clipLeft_, from.m_x), std::max(clipTop_, from.m_y),
+                        std::min(clipRight_, to.m_x), std::min(clipBottom_, to.m_y));
 }
 
 void PixelTarget::Blend(LineCoverage& coverage, const wxColour& colour) const
@@ -74,9 +75,8 @@ void PixelTarget::Blend(LineCoverage& coverage, const wxColour& colour) const
     auto premultiply = [alpha](unsigned channel) { return (channel * alpha + 127) / 255; };
     const std::uint32_t premultiplied = alpha << 24 | premultiply(colour.Red()) << 16 |
                                         premultiply(colour.Green()) << 8 | premultiply(colour.Blue());
-    const LineCoverage::Box changed =
-        coverage.Blend(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), premultiplied);
-    if (!changed.Empty())
+    if (coverage.Blend(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                       premultiplied))
         cairo_surface_mark_dirty(surface);
 }
 

@@ -35,7 +35,8 @@ void AddWeather(XYSimpleDataset& data, unsigned seed, int count, int step)
     {
         anomaly = 0.8 * anomaly + noise(random);
         if (day % step == 0)
-            points.insert(points.end(), {static_cast<double>(day), 10 * std::sin(day * 2 * M_PI / 365.25) + anomaly});
+            points.insert(points.end(),
+                          {static_cast<double>(day), 10 * std::sin(day * 2 * M_PI / 365.25) + anomaly});
     }
     data.AddSerie(std::make_unique<XYSerie>(points.data(), points.size() / 2));
 }
@@ -65,7 +66,8 @@ struct Scene
 void Draw(cairo_t* cr, const Scene& scene)
 {
     cairo_scale(cr, scene.scale, scene.scale);
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+    std::unique_ptr<wxGraphicsContext> gc(
+        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
     ASSERT_NE(gc, nullptr);
     gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
     ChartDC dc{*gc};
@@ -102,9 +104,11 @@ std::vector<int> InkOf(cairo_surface_t* image)
     const unsigned char* data = cairo_image_surface_get_data(image);
     for (int y = 0; y < kHeight; ++y)
     {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image));
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image));
         for (int x = 0; x < kWidth; ++x)
-            ink.push_back(255 - static_cast<int>(std::min({row[x] & 0xff, row[x] >> 8 & 0xff, row[x] >> 16 & 0xff})));
+            ink.push_back(
+                255 - static_cast<int>(std::min({row[x] & 0xff, row[x] >> 8 & 0xff, row[x] >> 16 & 0xff})));
     }
     return ink;
 }
@@ -152,8 +156,8 @@ TEST(LineDrawingTest, LinesOnPixelsCoverWhatTheirStrokesCover)
                  AddWeather(data, seed, 11000, 1);
          }},
         {"a dense series with a thick pen", [](XYSimpleDataset& data) { AddWeather(data, 4, 11000, 1); }, 3},
-        {"a dense series at twice the resolution", [](XYSimpleDataset& data) { AddWeather(data, 5, 11000, 1); }, 1,
-         wxPENSTYLE_SOLID, 2},
+        {"a dense series at twice the resolution",
+         [](XYSimpleDataset& data) { AddWeather(data, 5, 11000, 1); }, 1, wxPENSTYLE_SOLID, 2},
         {"a dense series with a dashed pen", [](XYSimpleDataset& data) { AddWeather(data, 6, 11000, 1); }, 1,
          wxPENSTYLE_LONG_DASH},
         {"monthly series of 30 years",
@@ -207,24 +211,40 @@ TEST(LineDrawingTest, OnlyImagesDrawnStraightHaveTheirPixelsWritten)
         bool pixels;
     };
     const Target targets[] = {
-        {"an image with alpha", [] { return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100); }, {}, true},
+        {"an image with alpha",
+         [] { return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100); },
+         {},
+         true},
         {"an image without alpha, scaled as a PNG file of 300 dpi",
          [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100); },
          [](cairo_t* cr) { cairo_scale(cr, 300.0 / 96, 300.0 / 96); }, true},
-        {"an image of other pixels", [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, 100, 100); },
-         {}, false},
+        {"an image of other pixels",
+         [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, 100, 100); },
+         {},
+         false},
         {"an image drawn turned", [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100); },
          [](cairo_t* cr) { cairo_rotate(cr, 0.1); }, false},
-        {"an image stretched one way", [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100); },
+        {"an image stretched one way",
+         [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100); },
          [](cairo_t* cr) { cairo_scale(cr, 2, 1); }, false},
-        {"an image drawn without smoothing", [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100); },
+        {"an image drawn without smoothing",
+         [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100); },
          [](cairo_t* cr) { cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE); }, false},
         {"a group drawn before it is laid on the image",
          [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100); },
          [](cairo_t* cr) { cairo_push_group(cr); }, false},
-        {"an SVG file", [] { return cairo_svg_surface_create_for_stream(Discard, nullptr, 100, 100); }, {}, false},
-        {"a PDF file", [] { return cairo_pdf_surface_create_for_stream(Discard, nullptr, 100, 100); }, {}, false},
-        {"a recording", [] { return cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr); }, {}, false},
+        {"an SVG file",
+         [] { return cairo_svg_surface_create_for_stream(Discard, nullptr, 100, 100); },
+         {},
+         false},
+        {"a PDF file",
+         [] { return cairo_pdf_surface_create_for_stream(Discard, nullptr, 100, 100); },
+         {},
+         false},
+        {"a recording",
+         [] { return cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr); },
+         {},
+         false},
     };
     for (const Target& target : targets)
     {
