@@ -17,7 +17,6 @@ constexpr std::size_t kMostInGroup = 16;
 // What is covered is kept track of in blocks of this many pixels of a row, a cache line of
 // coverage.
 constexpr int kBlock = 16;
-constexpr double kFar = 1e300;
 constexpr double kFarthest = 1e7;
 
 /// How much of the interval from `low` to `high` lies in the pixel from `at` to `at` + 1.
@@ -44,7 +43,7 @@ LineCoverage::LineCoverage(double left, double top, double right, double bottom)
       rowLength_((width_ + kBlock - 1) / kBlock * kBlock + kBlock),
       blockWords_((width_ + 64 * kBlock - 1) / (64 * kBlock)),
       coverage_(static_cast<std::size_t>(rowLength_) * height_),
-      blocks_(static_cast<std::size_t>(blockWords_) * height_)
+      blocks_(static_cast<std::size_t>(blockWords_) * height_), gathered_(static_cast<std::size_t>(height_))
 {
     touched_ = Box{width_, height_, 0, 0};
 }
@@ -166,18 +165,20 @@ void LineCoverage::CoverGroup()
     touched_.bottom = std::max(touched_.bottom, end - top_);
 
     // The segments' bodies: each piece's rows gathered into the group's, then laid a row at a time.
-    const std::size_t rows = static_cast<std::size_t>(end - first);
-    rowLow_.assign(rows, kFar);
-    rowHigh_.assign(rows, -kFar);
-    rowLeft_.assign(rows, kFar);
-    rowRight_.assign(rows, -kFar);
-    auto gather = [this, first](int row, double low, double high, double left, double right)
+    // Rows gathered for an earlier group are told apart by their mark, so that none need clearing.
+    ++groupMark_;
+    auto gather = [this](int row, double low, double high, double left, double right)
     {
-        const std::size_t at = static_cast<std::size_t>(row - first);
-        rowLow_[at] = std::min(rowLow_[at], low);
-        rowHigh_[at] = std::max(rowHigh_[at], high);
-        rowLeft_[at] = std::min(rowLeft_[at], left);
-        rowRight_[at] = std::max(rowRight_[at], right);
+        Gathered& gathered = gathered_[static_cast<std::size_t>(row - top_)];
+        if (gathered.mark != groupMark_)
+        {
+            gathered = Gathered{groupMark_, low, high, left, right};
+            return;
+        }
+        gathered.low = std::min(gathered.low, low);
+        gathered.high = std::max(gathered.high, high);
+        gathered.left = std::min(gathered.left, left);
+        gathered.right = std::max(gathered.right, right);
     };
     for (const Piece& piece : group_)
     {
@@ -210,9 +211,12 @@ void LineCoverage::CoverGroup()
             gather(row, low, high, bandLeft, bandRight);
         }
     }
-    for (std::size_t at = 0; at < rows; ++at)
-        if (rowHigh_[at] > rowLow_[at])
-            Lay(first + static_cast<int>(at), rowHigh_[at] - rowLow_[at], rowLeft_[at], rowRight_[at]);
+    for (int row = first; row < end; ++row)
+    {
+        const Gathered& gathered = gathered_[static_cast<std::size_t>(row - top_)];
+        if (gathered.mark == groupMark_)
+            Lay(row, gathered.high - gathered.low, gathered.left, gathered.right);
+    }
 
     // The round ends and joins: discs, each as slabs above and below its middle, where the
     // bodies around it leave the row uncovered.

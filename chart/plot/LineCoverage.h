@@ -78,7 +78,14 @@ private:
     std::vector<double> row_;           // a row of one segment, before it is laid over the rest
     std::vector<Piece> group_;          // segments waiting to be covered as one shape
     std::vector<Disc> discs_;           // their ends
-    std::vector<double> rowLow_, rowHigh_, rowLeft_, rowRight_; // per row of a group: what its bodies cover
+    /// What the bodies of a group cover of a row: from `low` to `high` down, `left` to `right` across.
+    struct Gathered
+    {
+        unsigned mark = 0; // the group's
+        double low = 0, high = 0, left = 0, right = 0;
+    };
+    std::vector<Gathered> gathered_; // per row
+    unsigned groupMark_ = 0;
     Disc lastEnd_{};
     bool hasLastEnd_ = false;
     double groupLeft_ = 0, groupRight_ = 0, groupWidth_ = 0;
