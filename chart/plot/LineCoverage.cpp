@@ -287,16 +287,20 @@ bool LineCoverage::Blend(unsigned char* pixels, int stride, std::uint32_t premul
     const std::uint32_t alpha = premultiplied >> 24;
     const std::uint32_t sourceRedBlue = premultiplied & 0xff00ff,
                         sourceAlphaGreen = premultiplied >> 8 & 0xff00ff;
+    // Only the clip box's first and last rows and columns are cut.
+    const float leftCut = static_cast<float>(Overlap(clipLeft_, clipRight_, left_));
+    const float rightCut = static_cast<float>(Overlap(clipLeft_, clipRight_, left_ + width_ - 1));
     for (int y = touched_.top; y < touched_.bottom; ++y)
     {
-        // Only the clip box's first and last rows and columns are cut.
+        float* cover = &coverage_[static_cast<std::size_t>(y) * rowLength_];
+        cover[0] *= leftCut;
+        cover[width_ - 1] *= rightCut;
         const float down =
             (y == 0 || y + 1 == height_ ? static_cast<float>(Overlap(clipTop_, clipBottom_, top_ + y))
                                         : 1.0f) *
             256;
         auto* pixel =
             reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top_ + y) * stride) + left_;
-        float* cover = &coverage_[static_cast<std::size_t>(y) * rowLength_];
         for (int word = 0; word < blockWords_; ++word)
         {
             std::uint64_t& bits = blocks_[static_cast<std::size_t>(y) * blockWords_ + word];
@@ -306,11 +310,8 @@ bool LineCoverage::Blend(unsigned char* pixels, int stride, std::uint32_t premul
                           to = std::min(width_, from + kBlock);
                 for (int x = from; x < to; ++x)
                 {
-                    float share = cover[x] * down;
+                    const std::uint32_t amount = static_cast<std::uint32_t>(cover[x] * down + 0.5f);
                     cover[x] = 0;
-                    if (x == 0 || x + 1 == width_)
-                        share *= static_cast<float>(Overlap(clipLeft_, clipRight_, left_ + x));
-                    const std::uint32_t amount = static_cast<std::uint32_t>(share + 0.5f);
                     if (amount == 0)
                         continue;
                     const std::uint32_t keep = 256 - (alpha == 255 ? amount : (alpha * amount + 127) / 255);
