@@ -197,7 +197,7 @@ void XYLineRenderer::DrawSymbols(ChartDC& dc, std::size_t serie, const std::vect
 void XYLineRenderer::Draw(ChartDC& dc, const wxRect2DDouble& area, const NumberAxis& horizontal,
                           const NumberAxis& vertical, const XYDataset& dataset) const
 {
-    // Onto an image's pixels (not a vector file's shapes), lines are laid straight onto them.
+    // On an image, lines are laid straight onto its pixels; a vector file keeps them as strokes.
     const std::unique_ptr<plot::PixelTarget> pixels = plot::PixelTarget::Of(dc.gc);
     std::optional<plot::LineCoverage> coverage;
     if (pixels && drawLines_)
