@@ -1,11 +1,14 @@
 #include "XYLineRenderer.h"
 
 #include "ColumnReducer.h"
+#include "LineCoverage.h"
 #include "NumberAxis.h"
+#include "PixelTarget.h"
 #include "XYDataset.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <wx/brush.h>
 
 namespace
@@ -79,13 +82,18 @@ void XYLineRenderer::AddSymbol(wxGraphicsPath& path, std::size_t serie, double x
     }
 }
 
-void XYLineRenderer::DrawSerie(ChartDC& dc, const wxRect2DDouble& area, const NumberAxis& horizontal,
-                               const NumberAxis& vertical, const XYDataset& dataset, std::size_t serie) const
+void XYLineRenderer::DrawSerie(ChartDC& dc, const plot::PixelTarget* pixels, plot::LineCoverage* coverage,
+                               const wxRect2DDouble& area, const NumberAxis& horizontal, const NumberAxis& vertical,
+                               const XYDataset& dataset, std::size_t serie) const
 {
     std::size_t count = dataset.GetCount(serie);
     if (count == 0)
         return;
 
+    // Dashes follow the line along its length: dashed lines are always stroked.
+    const wxPen pen = GetSeriePen(serie);
+    const bool onPixels = pixels != nullptr && pen.GetStyle() == wxPENSTYLE_SOLID;
+    const double width = onPixels ? dc.Dip(std::max(1, pen.GetWidth())) * pixels->Scale() : 0;
     dc.gc.SetPen(MakePen(dc, serie));
     dc.gc.SetBrush(wxBrush(GetSeriePen(serie).GetColour()));
     std::vector<wxPoint2DDouble> run, symbols;
@@ -103,10 +111,15 @@ void XYLineRenderer::DrawSerie(ChartDC& dc, const wxRect2DDouble& area, const Nu
         if (i + 1 == count || !dataset.IsJoinedToNext(serie, i))
         {
             reducer.Finish();
-            StrokeRun(dc, run);
+            if (onPixels)
+                CoverRun(dc, *pixels, *coverage, width, run);
+            else
+                StrokeRun(dc, run);
             run.clear();
         }
     }
+    if (onPixels)
+        pixels->Blend(*coverage, pen.GetColour());
     DrawSymbols(dc, serie, symbols);
 }
 
@@ -126,6 +139,40 @@ void XYLineRenderer::StrokeRun(ChartDC& dc, const std::vector<wxPoint2DDouble>& 
         std::size_t points = std::min(kSegmentsPerStroke + 1, run.size() - first);
         dc.gc.StrokeLines(points, &run[first]);
     }
+}
+
+void XYLineRenderer::CoverRun(ChartDC& dc, const plot::PixelTarget& pixels, plot::LineCoverage& coverage,
+                              double width, const std::vector<wxPoint2DDouble>& run) const
+{
+    if (run.size() < 2)
+    {
+        StrokeRun(dc, run);
+        return;
+    }
+    // Stroking is what costs on dense lines, and nearly all of their segments are steep or
+    // short: those go onto the pixels, the others are stroked in runs of their own.
+    std::vector<wxPoint2DDouble> stroked;
+    wxPoint2DDouble from = pixels.ToPixels(run[0]);
+    for (std::size_t i = 1; i < run.size(); ++i)
+    {
+        const wxPoint2DDouble to = pixels.ToPixels(run[i]);
+        if (plot::LineCoverage::Takes(from.m_x, from.m_y, to.m_x, to.m_y))
+        {
+            coverage.AddSegment(from.m_x, from.m_y, to.m_x, to.m_y, width);
+            if (!stroked.empty())
+                StrokeRun(dc, stroked);
+            stroked.clear();
+        }
+        else
+        {
+            if (stroked.empty())
+                stroked.push_back(run[i - 1]);
+            stroked.push_back(run[i]);
+        }
+        from = to;
+    }
+    if (!stroked.empty())
+        StrokeRun(dc, stroked);
 }
 
 void XYLineRenderer::DrawSymbols(ChartDC& dc, std::size_t serie, const std::vector<wxPoint2DDouble>& at) const
@@ -150,8 +197,14 @@ void XYLineRenderer::DrawSymbols(ChartDC& dc, std::size_t serie, const std::vect
 void XYLineRenderer::Draw(ChartDC& dc, const wxRect2DDouble& area, const NumberAxis& horizontal,
                           const NumberAxis& vertical, const XYDataset& dataset) const
 {
+    // On an image, lines are laid straight onto its pixels; a vector file keeps them as strokes.
+    const std::unique_ptr<plot::PixelTarget> pixels = plot::PixelTarget::Of(dc.gc);
+    std::optional<plot::LineCoverage> coverage;
+    if (pixels && drawLines_)
+        coverage.emplace(pixels->NewCoverage(area));
     for (std::size_t serie = 0; serie < dataset.GetSerieCount(); ++serie)
-        DrawSerie(dc, area, horizontal, vertical, dataset, serie);
+        DrawSerie(dc, coverage ? pixels.get() : nullptr, coverage ? &*coverage : nullptr, area, horizontal, vertical,
+                  dataset, serie);
 }
 
 void XYLineRenderer::DrawLegendSymbol(ChartDC& dc, const wxRect2DDouble& rect, std::size_t serie,

@@ -11,6 +11,11 @@
 
 class NumberAxis;
 class XYDataset;
+namespace plot
+{
+class LineCoverage;
+class PixelTarget;
+} // namespace plot
 
 /// Draws the series of an XY dataset as lines, with or without a symbol at every point,
 /// one pen per serie.
@@ -42,9 +47,13 @@ private:
     wxGraphicsPen MakePen(ChartDC& dc, std::size_t serie) const;
     void AddSymbol(wxGraphicsPath& path, std::size_t serie, double x, double y, double radius) const;
     void StrokeRun(ChartDC& dc, const std::vector<wxPoint2DDouble>& run) const;
+    void CoverRun(ChartDC& dc, const plot::PixelTarget& pixels, plot::LineCoverage& coverage, double width,
+                  const std::vector<wxPoint2DDouble>& run) const;
     void DrawSymbols(ChartDC& dc, std::size_t serie, const std::vector<wxPoint2DDouble>& at) const;
-    void DrawSerie(ChartDC& dc, const wxRect2DDouble& area, const NumberAxis& horizontal,
-                   const NumberAxis& vertical, const XYDataset& dataset, std::size_t serie) const;
+    /// Draws `serie`; its solid lines onto `pixels` through `coverage` where the context has them.
+    void DrawSerie(ChartDC& dc, const plot::PixelTarget* pixels, plot::LineCoverage* coverage,
+                   const wxRect2DDouble& area, const NumberAxis& horizontal, const NumberAxis& vertical,
+                   const XYDataset& dataset, std::size_t serie) const;
 
     bool drawSymbols_;
     bool drawLines_;
