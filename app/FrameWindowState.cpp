@@ -83,14 +83,20 @@ void TundravikFrame::SetOpensLastDatabase(bool open)
         item->Check(open);
 }
 
-void TundravikFrame::OpenLastDatabase()
+std::string TundravikFrame::LastDatabaseToOpen() const
 {
     if (!OpensLastDatabase() || fileHistory.GetCount() == 0)
-        return;
+        return {};
     const wxString last = fileHistory.GetHistoryFile(0);
     // One that is gone is left alone at start: Open says so when the user asks for it.
-    if (wxFileName::FileExists(last))
-        OpenDatabase(FilePathBytes(last));
+    return wxFileName::FileExists(last) ? FilePathBytes(last) : std::string();
+}
+
+void TundravikFrame::OpenLastDatabase(OpenLookAhead* lookAhead)
+{
+    const std::string last = LastDatabaseToOpen();
+    if (!last.empty())
+        OpenDatabase(last, lookAhead);
 }
 
 void TundravikFrame::BuildStartCommands()

@@ -79,8 +79,10 @@ public:
     /// Whether the last database opens at start (on unless the user turned it off).
     bool OpensLastDatabase() const;
     void SetOpensLastDatabase(bool open);
-    /// Opens the most recent file when that is wanted and the file is still there.
-    void OpenLastDatabase();
+    /// The most recent file when it is to open at start and is still there; empty otherwise.
+    std::string LastDatabaseToOpen() const;
+    /// Opens LastDatabaseToOpen(), if any, taking a look at it begun beforehand (`lookAhead`).
+    void OpenLastDatabase(OpenLookAhead* lookAhead = nullptr);
     wxPanelStripes* GetStripesPanel() const { return stripesPanel; }
     wxPanelYears* GetYearsPanel() const { return yearsPanel; }
 
