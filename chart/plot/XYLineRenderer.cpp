@@ -18,6 +18,9 @@ namespace
 constexpr double kSymbolRadius = 2.5;
 constexpr double kLegendStrokeWidth = 2.0;
 constexpr std::size_t kSegmentsPerStroke = 8;
+// Coverage takes a float per pixel of the plot: a poster-sized image (a metre at 300 dpi) keeps
+// its strokes rather than take as much memory again as the image.
+constexpr double kMostCoveredPixels = 4096.0 * 4096.0;
 
 } // namespace
 
@@ -200,7 +203,8 @@ void XYLineRenderer::Draw(ChartDC& dc, const wxRect2DDouble& area, const NumberA
     // On an image, lines are laid straight onto its pixels; a vector file keeps them as strokes.
     const std::unique_ptr<plot::PixelTarget> pixels = plot::PixelTarget::Of(dc.gc);
     std::optional<plot::LineCoverage> coverage;
-    if (pixels && drawLines_)
+    const double covered = pixels ? area.m_width * area.m_height * pixels->Scale() * pixels->Scale() : 0;
+    if (pixels && drawLines_ && covered <= kMostCoveredPixels)
         coverage.emplace(pixels->NewCoverage(area));
     for (std::size_t serie = 0; serie < dataset.GetSerieCount(); ++serie)
         DrawSerie(dc, coverage ? pixels.get() : nullptr, coverage ? &*coverage : nullptr, area, horizontal, vertical,
