@@ -470,6 +470,67 @@ private:
     std::map<long, std::vector<double>> byPosition_;
 };
 
+/// Expects the thresholds of the base of `baseFrom`-`baseTo` made from the days of `tx`, and the
+/// resampled shares of every `every`th of them in the base, to be those of the brute-force loops;
+/// a failure names `label`. Gives the number of base days whose shares were compared.
+int CompareWithTheBruteForceLoops(const obTimeSeries& tx, int baseFrom, int baseTo, int every,
+                                  const std::string& label)
+{
+    const DailyColumns columns = MakeDailyColumns(&tx, nullptr, nullptr);
+    const PercentileBase base = MakePercentileBase(columns, columns.tx, baseFrom, baseTo);
+    const std::vector<Record> records = Records(tx);
+    const BruteBase brute(records, baseFrom, baseTo);
+    for (int day = 0; day < 365; ++day)
+    {
+        const std::vector<double> sample = brute.Sample(day);
+        const bool enough = brute.Enough(sample);
+        EXPECT_EQ(std::isnan(base.low[day]), !enough) << label << " " << day;
+        if (enough)
+        {
+            EXPECT_EQ(base.low[day], BruteQuantile(sample, 0.1)) << label << " " << day;
+            EXPECT_EQ(base.high[day], BruteQuantile(sample, 0.9)) << label << " " << day;
+        }
+    }
+    int compared = 0;
+    for (std::size_t k = 0; k < records.size(); k += every)
+    {
+        const Record& r = records[k];
+        if (r.year < baseFrom || r.year > baseTo)
+            continue;
+        const int day = static_cast<int>(r.position - r.year * 365L);
+        int valid = 0;
+        int below = 0;
+        int above = 0;
+        for (int other = baseFrom; other <= baseTo; ++other)
+        {
+            if (other == r.year)
+                continue;
+            const std::vector<double> sample = brute.Sample(day, r.year, other);
+            if (!brute.Enough(sample))
+                continue;
+            ++valid;
+            below += r.value < BruteQuantile(sample, 0.1) ? 1 : 0;
+            above += r.value > BruteQuantile(sample, 0.9) ? 1 : 0;
+        }
+        const LocalDate date = LocalDateOfStoredDay(tx.begin()[k].x);
+        // Where the day sits among the base's days (no century years here).
+        static const int starts[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+        const int at = columns.yearStart(date.year) - columns.yearStart(baseFrom) + starts[date.monthIndex] +
+                       date.day - 1 + (date.monthIndex >= 2 && date.year % 4 == 0 ? 1 : 0);
+        const std::string where = label + ": " + std::to_string(date.year) + "-" +
+                                  std::to_string(date.monthIndex + 1) + "-" + std::to_string(date.day);
+        if (valid == 0)
+        {
+            EXPECT_TRUE(std::isnan(base.belowInBase.at(at))) << where;
+            continue;
+        }
+        EXPECT_EQ(base.belowInBase.at(at), static_cast<double>(below) / valid) << where;
+        EXPECT_EQ(base.aboveInBase.at(at), static_cast<double>(above) / valid) << where;
+        ++compared;
+    }
+    return compared;
+}
+
 TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
 {
     // Bases of 2 to 10 years, some of their years without values, on values with many ties and
@@ -524,59 +585,76 @@ TEST_F(ClimateIndicesTest, BasesOfTwoToTenYearsMatchTheBruteForceLoops)
                                               return month * 1.5 + spread;
                                           }
                                       });
-        const DailyColumns columns = MakeDailyColumns(&tx, nullptr, nullptr);
-        const PercentileBase base = MakePercentileBase(columns, columns.tx, c.baseFrom, c.baseTo);
-        const std::vector<Record> records = Records(tx);
-        const BruteBase brute(records, c.baseFrom, c.baseTo);
-        for (int day = 0; day < 365; ++day)
-        {
-            const std::vector<double> sample = brute.Sample(day);
-            const bool enough = brute.Enough(sample);
-            EXPECT_EQ(std::isnan(base.low[day]), !enough) << c.seed << " " << day;
-            if (enough)
-            {
-                EXPECT_EQ(base.low[day], BruteQuantile(sample, 0.1)) << c.seed << " " << day;
-                EXPECT_EQ(base.high[day], BruteQuantile(sample, 0.9)) << c.seed << " " << day;
-            }
-        }
-        int compared = 0;
-        for (std::size_t k = 0; k < records.size(); k += c.every)
-        {
-            const Record& r = records[k];
-            if (r.year < c.baseFrom || r.year > c.baseTo)
-                continue;
-            const int day = static_cast<int>(r.position - r.year * 365L);
-            int valid = 0;
-            int below = 0;
-            int above = 0;
-            for (int other = c.baseFrom; other <= c.baseTo; ++other)
-            {
-                if (other == r.year)
-                    continue;
-                const std::vector<double> sample = brute.Sample(day, r.year, other);
-                if (!brute.Enough(sample))
-                    continue;
-                ++valid;
-                below += r.value < BruteQuantile(sample, 0.1) ? 1 : 0;
-                above += r.value > BruteQuantile(sample, 0.9) ? 1 : 0;
-            }
-            const LocalDate date = LocalDateOfStoredDay(tx.begin()[k].x);
-            // Where the day sits among the base's days (no century years here).
-            static const int starts[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-            const int at = columns.yearStart(date.year) - columns.yearStart(c.baseFrom) + starts[date.monthIndex] +
-                           date.day - 1 + (date.monthIndex >= 2 && date.year % 4 == 0 ? 1 : 0);
-            const std::string where = std::to_string(c.seed) + ": " + std::to_string(date.year) + "-" +
-                                      std::to_string(date.monthIndex + 1) + "-" + std::to_string(date.day);
-            if (valid == 0)
-            {
-                EXPECT_TRUE(std::isnan(base.belowInBase.at(at))) << where;
-                continue;
-            }
-            EXPECT_EQ(base.belowInBase.at(at), static_cast<double>(below) / valid) << where;
-            EXPECT_EQ(base.aboveInBase.at(at), static_cast<double>(above) / valid) << where;
-            ++compared;
-        }
+        const int compared =
+            CompareWithTheBruteForceLoops(tx, c.baseFrom, c.baseTo, c.every, std::to_string(c.seed));
         EXPECT_GT(compared * c.every, 600) << c.seed;
+    }
+}
+
+TEST_F(ClimateIndicesTest, HandMadeBasesMatchTheBruteForceLoops)
+{
+    // A few values set by hand, every other day without one, so that a base day's value lies at
+    // a replicate's threshold's rank where the rest's neighbours of it are found across New Year,
+    // or just inside the values of the calendar day that settle it.
+    struct SetDay
+    {
+        int year, month, day;
+        double value;
+    };
+    struct Case
+    {
+        const char* what;
+        int baseFrom, baseTo;
+        std::vector<SetDay> days;
+        bool turnedOver = false; // each value v as 10 - v
+    };
+    // 1 January 2002 (5) against the replicate that takes 2001's window, cut by the base's start
+    // to three days: 10 of its 11 values below 5, its threshold 0 + 8/15 * 10 from 3 January
+    // 2003, not below 5. 31 December 2001 (6), just above 5, is 2002's own.
+    const std::vector<SetDay> newYearsDay = {
+        {2001, 1, 1, 0}, {2001, 1, 2, 0}, {2001, 1, 3, 0}, {2001, 12, 30, 0}, {2001, 12, 31, 6},
+        {2002, 1, 1, 5}, {2002, 1, 2, 0}, {2002, 1, 3, 0}, {2002, 12, 30, 0}, {2002, 12, 31, 0},
+        {2003, 1, 1, 0}, {2003, 1, 2, 0}, {2003, 1, 3, 10}};
+    const Case cases[] = {
+        {"own window from the year before", 2001, 2003, newYearsDay},
+        // The same turned over: 5 against that replicate's 10th percentile, 0 + 7/15 * 10 from
+        // 3 January 2003, not above 5. 31 December 2001 (4), just below 5, is 2002's own.
+        {"own window from the year before, turned over", 2001, 2003, newYearsDay, true},
+        // 31 December 2002 (5) against the replicate that takes 2003's window, cut by the base's
+        // end to three days: its threshold 0 + 8/15 * 8 from 1 January 2002, a day of 2002 in
+        // 2001's window, below 5.
+        {"own year in the window of the year before",
+         2001,
+         2003,
+         {{2001, 12, 29, 0}, {2001, 12, 30, 0}, {2001, 12, 31, 0}, {2002, 1, 1, 8}, {2002, 1, 2, 0},
+          {2002, 12, 29, 0}, {2002, 12, 30, 0}, {2002, 12, 31, 5}, {2003, 1, 1, 0}, {2003, 1, 2, 0},
+          {2003, 12, 29, 0}, {2003, 12, 30, 0}, {2003, 12, 31, 0}}},
+        // One value a year, on 1 July: 17 values a calendar day, the thresholds' ranks 2 and 15.
+        // 1987's 1, the second lowest, is below the 10th percentile of every replicate but the
+        // one that takes 1983's 0 in its place (0, 0, 5, ...: 0 + 1/15 * 5); 1990's 9, the
+        // second highest, above the 90th of every one but that which takes 1994's 10 (..., 5,
+        // 10, 10: 5 + 14/15 * 5).
+        {"one value a year beside the thresholds' ranks",
+         1981,
+         1997,
+         {{1981, 7, 1, 5}, {1982, 7, 1, 5}, {1983, 7, 1, 0}, {1984, 7, 1, 5}, {1985, 7, 1, 5},
+          {1986, 7, 1, 5}, {1987, 7, 1, 1}, {1988, 7, 1, 5}, {1989, 7, 1, 5}, {1990, 7, 1, 9},
+          {1991, 7, 1, 5}, {1992, 7, 1, 5}, {1993, 7, 1, 5}, {1994, 7, 1, 10}, {1995, 7, 1, 5},
+          {1996, 7, 1, 5}, {1997, 7, 1, 5}}},
+    };
+    for (const Case& c : cases)
+    {
+        const obTimeSeries tx = Daily(c.baseFrom, c.baseTo,
+                                      [&](int year, int month, int day)
+                                      {
+                                          for (const SetDay& d : c.days)
+                                              if (d.year == year && d.month == month && d.day == day)
+                                                  return c.turnedOver ? 10.0 - d.value : d.value;
+                                          return NaN;
+                                      });
+        EXPECT_EQ(CompareWithTheBruteForceLoops(tx, c.baseFrom, c.baseTo, 1, c.what),
+                  static_cast<int>(c.days.size()))
+            << c.what;
     }
 }
 
