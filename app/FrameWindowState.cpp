@@ -92,13 +92,6 @@ std::string TundravikFrame::LastDatabaseToOpen() const
     return wxFileName::FileExists(last) ? FilePathBytes(last) : std::string();
 }
 
-void TundravikFrame::OpenLastDatabase(OpenLookAhead* lookAhead)
-{
-    const std::string last = LastDatabaseToOpen();
-    if (!last.empty())
-        OpenDatabase(last, lookAhead);
-}
-
 void TundravikFrame::BuildStartCommands()
 {
     // Above Quit, after the exports.

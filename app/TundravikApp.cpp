@@ -33,20 +33,18 @@ bool TundravikApp::OnCmdLineParsed(wxCmdLineParser& parser)
 
 TundravikFrame* ShowMainWindow(wxApp& app, const std::string& database)
 {
-    // The file is looked over while the window is built and shown; the last database, which
-    // the window's settings name, while it is shown.
+    // The file named is looked over while the window is built and shown; the last database,
+    // which the window's settings name, while it is shown.
     std::unique_ptr<OpenLookAhead> lookAhead;
     if (!database.empty())
         lookAhead = std::make_unique<OpenLookAhead>(database);
     auto* frame = new TundravikFrame(nullptr, -1);
-    const std::string last = database.empty() ? frame->LastDatabaseToOpen() : std::string();
-    if (!last.empty())
-        lookAhead = std::make_unique<OpenLookAhead>(last);
+    const std::string path = database.empty() ? frame->LastDatabaseToOpen() : database;
+    if (lookAhead == nullptr && !path.empty())
+        lookAhead = std::make_unique<OpenLookAhead>(path);
     frame->Show();
     app.SetTopWindow(frame);
-    if (!database.empty())
-        frame->OpenDatabase(database, lookAhead.get());
-    else
-        frame->OpenLastDatabase(lookAhead.get());
+    if (!path.empty())
+        frame->OpenDatabase(path, lookAhead.get());
     return frame;
 }

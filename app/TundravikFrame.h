@@ -81,8 +81,6 @@ public:
     void SetOpensLastDatabase(bool open);
     /// The most recent file when it is to open at start and is still there; empty otherwise.
     std::string LastDatabaseToOpen() const;
-    /// Opens LastDatabaseToOpen(), if any, taking a look at it begun beforehand (`lookAhead`).
-    void OpenLastDatabase(OpenLookAhead* lookAhead = nullptr);
     wxPanelStripes* GetStripesPanel() const { return stripesPanel; }
     wxPanelYears* GetYearsPanel() const { return yearsPanel; }
 
